@@ -143,7 +143,8 @@ int32 FindFirst(const String &path, int32 attr, TSearchRec &rec)
         ::close(fd);
         return error;
     }
-    rec.FindHandle = std::make_unique<TSearchState>(directory, std::move(nameMask), ~attr & (faHidden | faDirectory));
+    const int32 excludedAttr = ~attr & (faHidden | faDirectory);
+    rec.FindHandle = std::make_unique<TSearchState>(directory, std::move(nameMask), excludedAttr);
     const int32 result = FindNext(rec);
     if (result != 0)
         FindClose(rec);
