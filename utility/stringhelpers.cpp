@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/rtl/compare.h"
+#include "platform/rtl/fileutils.h"
 
 namespace {
 // The C locale's character classes, tested on the code unit so that the
@@ -55,18 +56,14 @@ String GetDefaultRoot()
     return QStringLiteral("c:\\");
 }
 
+String GetUserHomePath()
+{
+    return GetHomePath();
+}
+
 String GetPathDrive(const String &path)
 {
-    if (path.size() >= 2 && path[1] == u':')
-        return path.left(2);
-    if (!path.startsWith(QStringLiteral("\\\\")))
-        return String();
-    // "\\server\share": up to the backslash that follows the share name.
-    const qsizetype afterServer = path.indexOf(u'\\', 2);
-    const qsizetype afterShare = afterServer < 0 ? -1 : path.indexOf(u'\\', afterServer + 1);
-    if (afterShare >= 0)
-        return path.left(afterShare);
-    return path.endsWith(u'\\') ? path.chopped(1) : path;
+    return ExtractFileDrive(path);
 }
 
 String GetDriveRoot(const String &path)

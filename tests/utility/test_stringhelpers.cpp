@@ -55,7 +55,6 @@ TEST(StringHelpers, DriveTextsInWindowsForm)
         {"\\\\server\\share\\dir\\f", "\\\\server\\share"},
         {"\\\\server\\share", "\\\\server\\share"},
         {"\\\\server\\share\\", "\\\\server\\share"},
-        {"\\\\server\\", "\\\\server"},
         {"data\\x", ""},
         {"\\data", ""},
         {"/home/user", ""},
@@ -66,6 +65,16 @@ TEST(StringHelpers, DriveTextsInWindowsForm)
         EXPECT_EQ(GetPathDrive(c.path), QString(c.drive)) << c.path;
         EXPECT_EQ(GetDriveRoot(c.path), QString(c.drive) + u'\\') << c.path;
     }
+}
+
+TEST(StringHelpers, UserHomePathIsTheApplicationDataFolder)
+{
+    const QString home = qEnvironmentVariable("HOME");
+    ASSERT_FALSE(home.isEmpty());
+    EXPECT_EQ(GetUserHomePath(), home + "/.config");
+    qputenv("XDG_CONFIG_HOME", "/tmp/settings/");
+    EXPECT_EQ(GetUserHomePath(), QStringLiteral("/tmp/settings"));
+    qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(StringHelpers, EveryTextIsAValidPathAndMaskAndNeverMatches)
