@@ -4,6 +4,7 @@
 
 #include "platform/rtl/compare.h"
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 // The C locale's character classes, tested on the code unit so that the
@@ -262,4 +263,21 @@ String ByteToBinary(Byte value)
         if (value & (1u << bit))
             digits[7 - bit] = u'1';
     return digits;
+}
+
+String FormatByteSize(int32 bytes)
+{
+    static const char *const Units[] = {"Bytes", "KB", "MB", "GB", "TB"};
+    constexpr double PerKilo = 0.0009765625; // 1 / 1024, exact
+    double size = bytes;
+    int unit = 0;
+    if (bytes >= 1024) {
+        size *= PerKilo;
+        unit = 1;
+        while (size >= 1024.0 && unit < 4) {
+            size *= PerKilo;
+            ++unit;
+        }
+    }
+    return Format("%.2f %s", {size, Units[unit]});
 }
