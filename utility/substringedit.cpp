@@ -18,16 +18,16 @@ int32 writeOut(String result, String &out)
     return Written;
 }
 
-// The pieces joined into one text, allocated once.
-String joined(std::initializer_list<QStringView> pieces)
+// The segments joined into one text, allocated once.
+String joined(std::initializer_list<QStringView> segments)
 {
     qsizetype size = 0;
-    for (const QStringView piece : pieces)
-        size += piece.size();
+    for (const QStringView segment : segments)
+        size += segment.size();
     String result;
     result.reserve(size);
-    for (const QStringView piece : pieces)
-        result += piece;
+    for (const QStringView segment : segments)
+        result += segment;
     return result;
 }
 
