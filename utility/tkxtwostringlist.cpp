@@ -111,9 +111,9 @@ int32 TKxTwoStringList::AppendList(TKxTwoStringList &other)
     return Items.AppendList(other.Items);
 }
 
-TKxTwoStringList *TKxTwoStringList::Clone() const
+std::unique_ptr<TKxTwoStringList> TKxTwoStringList::Clone() const
 {
     auto copy = std::make_unique<TKxTwoStringList>();
     Items.CopyInto(copy->Items);
-    return copy.release();
+    return copy;
 }

@@ -34,7 +34,7 @@ public:
     int32 MoveFrom(TKxTwoStringList &other);
     // Given this list itself, changes nothing.
     int32 AppendList(TKxTwoStringList &other);
-    TKxTwoStringList *Clone() const; // owned by the caller
+    std::unique_ptr<TKxTwoStringList> Clone() const;
 
 private:
     static const String &Selected(const TKxTwoStringItem &item, int32 selector);

@@ -59,14 +59,14 @@ struct NewListCase {
     const char *what;
     const char *items;
     int32 cacheAt;
-    TKxPointerList *(*operation)(TKxPointerList &list);
+    std::unique_ptr<TKxPointerList> (*operation)(TKxPointerList &list);
     const char *made; // null: no list is made
     int32 madeCache;
     const char *itemsAfter;
     int32 cacheAfter;
 };
 
-#define MAKE(expr) [](TKxPointerList &list) -> TKxPointerList * { return expr; }
+#define MAKE(expr) [](TKxPointerList &list) -> std::unique_ptr<TKxPointerList> { return expr; }
 
 TEST(TKxPointerListRanges, NewListsFromARange)
 {
@@ -92,7 +92,7 @@ TEST(TKxPointerListRanges, NewListsFromARange)
     };
     for (const NewListCase &c : cases) {
         auto list = makeList(c.items, c.cacheAt);
-        std::unique_ptr<TKxPointerList> made(c.operation(*list));
+        const std::unique_ptr<TKxPointerList> made = c.operation(*list);
         if (c.made)
             EXPECT_TRUE(made && holds(*made, c.made, c.madeCache)) << c.what;
         else
@@ -104,7 +104,7 @@ TEST(TKxPointerListRanges, NewListsFromARange)
 TEST(TKxPointerListRanges, CopiesShareTheItemsButNotTheNodes)
 {
     auto list = makeList("ab", 1);
-    std::unique_ptr<TKxPointerList> clone(list->Clone());
+    const std::unique_ptr<TKxPointerList> clone = list->Clone();
     EXPECT_EQ(clone->ItemByPos(0), list->ItemByPos(0));
     EXPECT_EQ(clone->ItemByPos(1), list->ItemByPos(1));
     EXPECT_NE(clone->NodeByPos(1), list->NodeByPos(1));

@@ -131,7 +131,7 @@ TYPED_TEST(TypedList, ThisListAsTheOtherChangesNothing)
 TYPED_TEST(TypedList, CloneIsAnIndependentCopy)
 {
     auto list = make<TypeParam>({7, 8, 9});
-    std::unique_ptr<TypeParam> clone(list->Clone());
+    const std::unique_ptr<TypeParam> clone = list->Clone();
     EXPECT_EQ(keys(*clone), (Keys{7, 8, 9}));
     clone->Delete(0);
     Elements<TypeParam>::add(*clone, 1);
@@ -140,7 +140,7 @@ TYPED_TEST(TypedList, CloneIsAnIndependentCopy)
     EXPECT_EQ(keys(*clone), (Keys{8, 9, 1}));
 
     TypeParam empty;
-    std::unique_ptr<TypeParam> emptyClone(empty.Clone());
+    const std::unique_ptr<TypeParam> emptyClone = empty.Clone();
     EXPECT_TRUE(emptyClone->IsEmpty());
 }
 
