@@ -6,6 +6,10 @@
 #include <array>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 constexpr char16_t ReplacementChar = 0xFFFD;
 using CharTable = std::array<char16_t, 256>;
@@ -40,13 +44,32 @@ public:
     std::size_t MaxChars(std::size_t size) const override { return size; }
     char16_t *Decode(const Byte *data, std::size_t size, char16_t *out) override
     {
-        for (std::size_t i = 0; i < size; ++i)
-            out[i] = FTable[data[i]];
+        std::size_t i = 0;
+#ifdef __SSE2__
+        // Both tables map 00..7F to themselves: widen sixteen such bytes at a time.
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 16 <= size; i += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+            if (_mm_movemask_epi8(block) != 0) {
+                lookUp(data + i, 16, out + i);
+                continue;
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(block, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(block, zero));
+        }
+#endif
+        lookUp(data + i, size - i, out + i);
         return out + size;
     }
     char16_t *Finish(char16_t *out) override { return out; }
 
 private:
+    void lookUp(const Byte *data, std::size_t size, char16_t *out) const
+    {
+        for (std::size_t i = 0; i < size; ++i)
+            out[i] = FTable[data[i]];
+    }
+
     const CharTable &FTable;
 };
 

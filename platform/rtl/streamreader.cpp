@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/rtl/classes.h"
 
 TStreamReader::TStreamReader(const String &fileName, const TEncoding *encoding, bool detectEncoding,
@@ -62,7 +66,18 @@ bool TStreamReader::Fill()
 std::size_t TStreamReader::FindLineEnd(std::size_t from) const
 {
     const char16_t *chars = FChars.data();
-    for (std::size_t i = from; i < FEnd; ++i) {
+    std::size_t i = from;
+#ifdef __SSE2__
+    // Eight characters at a time: most of them are neither CR nor LF.
+    const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n');
+    for (; i + 8 <= FEnd; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(block, cr), _mm_cmpeq_epi16(block, lf)));
+        if (hits != 0)
+            return i + std::size_t(__builtin_ctz(unsigned(hits))) / 2;
+    }
+#endif
+    for (; i < FEnd; ++i) {
         const char16_t c = chars[i];
         if (c <= u'\r' && (c == u'\r' || c == u'\n'))
             return i;
@@ -72,9 +87,17 @@ std::size_t TStreamReader::FindLineEnd(std::size_t from) const
 
 String TStreamReader::Take(std::size_t end, std::size_t next)
 {
-    String line(reinterpret_cast<const QChar *>(FChars.data() + FStart), qsizetype(end - FStart));
+    // The line's storage is reused once the caller has let go of the last
+    // line, unless it is far larger than this line (a kept line would hold it).
+    const auto length = qsizetype(end - FStart);
+    if (FLine.isDetached() && FLine.capacity() <= std::max<qsizetype>(2 * length, 256))
+        FLine.resize(length);
+    else
+        FLine = String(length, Qt::Uninitialized);
+    if (length > 0)
+        std::memcpy(static_cast<void *>(FLine.data()), FChars.data() + FStart, std::size_t(length) * sizeof(char16_t));
     FStart = next;
-    return line;
+    return FLine;
 }
 
 String TStreamReader::ReadLine()

@@ -48,5 +48,6 @@ private:
     std::size_t FStart = 0;
     std::size_t FEnd = 0;
     std::size_t FBufferSize;
+    String FLine;
     bool FAtEnd = false;
 };
