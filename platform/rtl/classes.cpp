@@ -34,22 +34,6 @@ void TStream::WriteBuffer(const void *buffer, int64 count)
         throw EWriteError("Stream write error");
 }
 
-int64 TStream::CopyFrom(TStream &source, int64 count)
-{
-    if (count == 0) {
-        source.SetPosition(0);
-        count = source.Size();
-    }
-    std::vector<Byte> buffer(std::size_t(std::min<int64>(count, 1 << 16)));
-    for (int64 left = count; left > 0;) {
-        const int64 chunk = std::min<int64>(left, int64(buffer.size()));
-        source.ReadBuffer(buffer.data(), chunk);
-        WriteBuffer(buffer.data(), chunk);
-        left -= chunk;
-    }
-    return count;
-}
-
 // ---- TMemoryStream
 
 int64 TMemoryStream::Read(void *buffer, int64 count)
@@ -196,7 +180,9 @@ int64 TFileStream::Write(const void *buffer, int64 count)
         const ssize_t n = ::write(FHandle, in + done, std::size_t(count - done));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n < 0)
+            throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(FFileName, systemError(errno)));
+        if (n == 0)
             break;
         done += n;
     }

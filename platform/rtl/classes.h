@@ -25,8 +25,6 @@ public:
     // Move exactly count bytes or raise EReadError / EWriteError.
     void ReadBuffer(void *buffer, int64 count);
     void WriteBuffer(const void *buffer, int64 count);
-    // Copies count bytes from source's position on; count 0 copies all of source from its start.
-    int64 CopyFrom(TStream &source, int64 count);
 };
 
 class TMemoryStream : public TStream {

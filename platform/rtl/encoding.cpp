@@ -120,8 +120,8 @@ int utf8SequenceLength(Byte b)
     return b >= 0xC0 ? 2 : 1;
 }
 
-// Hands Qt's UTF-8 decoder only pieces that end on a sequence boundary: the
-// open sequence at the end of a piece is held back and put before the next.
+// Hands Qt's UTF-8 decoder only chunks that end on a sequence boundary: the
+// open sequence at the end of a chunk is held back and put before the next.
 class Utf8Decoder final : public TTextDecoder {
 public:
     std::size_t MaxChars(std::size_t size) const override { return size + FHeldCount + 1; }
@@ -137,7 +137,7 @@ public:
                 FHeld[FHeldCount++] = data[taken++];
             data += taken;
             size -= taken;
-            if (taken < need && size == 0) // the piece ended inside the sequence
+            if (taken < need && size == 0) // the chunk ended inside the sequence
                 return out;
             out = convert(FHeld, FHeldCount, out);
             FHeldCount = 0;
@@ -195,7 +195,7 @@ public:
 };
 
 // UTF-16 code units pass through unchanged, unpaired surrogates included; an
-// odd byte at the end of a piece waits for its partner.
+// odd byte at the end of a chunk waits for its partner.
 template <bool BigEndian>
 class Utf16Decoder final : public TTextDecoder {
 public:

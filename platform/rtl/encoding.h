@@ -1,6 +1,6 @@
 #pragma once
 // Text encodings: conversion between bytes and Strings, the byte-order mark of
-// each encoding, and a stateful decoder for text that arrives in pieces.
+// each encoding, and a stateful decoder for text that arrives in chunks.
 #include <memory>
 #include <vector>
 
@@ -8,8 +8,8 @@
 
 using TBytes = std::vector<Byte>;
 
-// Decodes a byte stream piece by piece: a multi-byte sequence cut by the end
-// of one piece is completed by the next.
+// Decodes a byte stream chunk by chunk: a multi-byte sequence cut by the end
+// of one chunk is completed by the next.
 class TTextDecoder {
 public:
     virtual ~TTextDecoder() = default;

@@ -12,8 +12,7 @@
 TStreamReader::TStreamReader(const String &fileName, const TEncoding *encoding, bool detectEncoding,
                              int32 bufferSize)
     : FStream(std::make_unique<TFileStream>(fileName, fmOpenRead | fmShareDenyWrite)),
-      FBytes(std::size_t(std::max(bufferSize, 1))),
-      FBufferSize(FBytes.size())
+      FBytes(std::size_t(std::max(bufferSize, 1)))
 {
     ChooseEncoding(encoding ? encoding : TEncoding::UTF8(), detectEncoding);
 }
@@ -57,7 +56,7 @@ bool TStreamReader::Fill()
 {
     if (FAtEnd)
         return false;
-    const auto n = std::size_t(FStream->Read(FBytes.data(), int64(FBufferSize)));
+    const auto n = std::size_t(FStream->Read(FBytes.data(), int64(FBytes.size())));
     FAtEnd = n == 0;
     Append(FBytes.data(), n, FAtEnd);
     return true;
@@ -115,7 +114,7 @@ String TStreamReader::ReadLine()
             return Take(end, end + 1);
         if (end + 1 < FEnd)
             return Take(end, FChars[end + 1] == u'\n' ? end + 2 : end + 1);
-        // A CR ends the characters at hand: the next piece tells whether an LF follows.
+        // A CR ends the characters at hand: the next chunk tells whether an LF follows.
         scanned = end - FStart;
         if (!Fill())
             return Take(end, end + 1);

@@ -1,5 +1,5 @@
 #pragma once
-// Reads a text file line by line in a given encoding, in pieces of a fixed
+// Reads a text file line by line in a given encoding, in chunks of a fixed
 // buffer size: the file is never held as a whole.
 #include <memory>
 #include <vector>
@@ -30,7 +30,7 @@ public:
     const TEncoding *CurrentEncoding() const { return FEncoding; }
 
 private:
-    // Reads and decodes the next piece of the file; false once the end has
+    // Reads and decodes the next chunk of the file; false once the end has
     // been reached before.
     bool Fill();
     void ChooseEncoding(const TEncoding *given, bool detectEncoding);
@@ -42,12 +42,11 @@ private:
     std::unique_ptr<TFileStream> FStream;
     const TEncoding *FEncoding = nullptr;
     std::unique_ptr<TTextDecoder> FDecoder;
-    std::vector<Byte> FBytes;
+    std::vector<Byte> FBytes; // one buffer of the file's bytes
     // Decoded characters; those from FStart to FEnd are not yet read.
     std::vector<char16_t> FChars;
     std::size_t FStart = 0;
     std::size_t FEnd = 0;
-    std::size_t FBufferSize;
     String FLine;
     bool FAtEnd = false;
 };

@@ -234,6 +234,13 @@ TEST_F(FileTest, FileStreamErrorsNameTheFile)
         expectMessageNames(e, missing);
     }
     EXPECT_THROW(TFileStream(FDir.path(), fmOpenRead | fmShareDenyNone), EFOpenError);
+    try {
+        TFileStream full("/dev/full", fmOpenWrite);
+        full.WriteBuffer("x", 1);
+        ADD_FAILURE();
+    } catch (const EWriteError &e) {
+        expectMessageNames(e, "/dev/full");
+    }
 }
 
 TEST_F(FileTest, FileStreamOpensNamesThatAreNotUtf8)

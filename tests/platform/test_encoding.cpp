@@ -19,8 +19,8 @@ TBytes allBytes()
     return out;
 }
 
-// Decodes the bytes in two pieces cut at `cut`, or byte by byte when cut is 0.
-String decodeInPieces(const TEncoding *encoding, const TBytes &input, std::size_t cut)
+// Decodes the bytes in two chunks cut at `cut`, or byte by byte when cut is 0.
+String decodeInChunks(const TEncoding *encoding, const TBytes &input, std::size_t cut)
 {
     const auto decoder = encoding->NewDecoder();
     std::vector<char16_t> out(input.size() * 2 + 8);
@@ -92,7 +92,7 @@ TEST(TEncoding, Utf16KeepsEveryCodeUnit)
     EXPECT_EQ(TEncoding::Unicode()->GetString(bytes({'A', 0, 'B'})), QStringLiteral("A\ufffd"));
 }
 
-TEST(TEncoding, DecodingInPiecesEqualsDecodingAtOnce)
+TEST(TEncoding, DecodingInChunksEqualsDecodingAtOnce)
 {
     const TBytes utf8Mix = bytes({'a', 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80, 0xE2, 0x82, 'x',
                                   0xF0, 0x90, 0x80, 0xE2, 0xE0, 0x80, 0x80, 0xED, 0xA0, 0x80, 0xC0, 0xAF,
@@ -106,7 +106,7 @@ TEST(TEncoding, DecodingInPiecesEqualsDecodingAtOnce)
     for (const auto &[encoding, input] : cases) {
         const String whole = encoding->GetString(input);
         for (std::size_t cut = 0; cut <= input.size(); ++cut)
-            EXPECT_EQ(decodeInPieces(encoding, input, cut), whole) << "cut " << cut;
+            EXPECT_EQ(decodeInChunks(encoding, input, cut), whole) << "cut " << cut;
     }
 }
 
