@@ -1,0 +1,334 @@
+#include "platform/rtl/threads.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <chrono>
+#include <system_error>
+#include <thread>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+#include "platform/rtl/exceptions.h"
+
+// A synchronous call is a round trip between two threads. Blocking and waking
+// through the kernel costs tens of microseconds per trip, so both sides first
+// spin briefly on an atomic: the worker for its call to be done, the main
+// thread for the next call to arrive. Only after the spin budget do they
+// sleep (the worker on a condition variable, the main thread in its event
+// loop or in WaitFor). Every flag that decides whether to sleep is written
+// before the other side's sleeper count or serving flag is read, all in
+// sequentially consistent order, so one of the two always sees the other and
+// no wake-up is lost.
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// How long a side spins before it blocks.
+constexpr auto SpinBudget = std::chrono::microseconds(20);
+// How long the event loop's turn at serving calls may last, so that painting
+// and input never wait longer.
+constexpr auto ServeSlice = std::chrono::milliseconds(8);
+
+const std::thread::id MainThreadId = std::this_thread::get_id();
+
+bool OnMainThread() { return std::this_thread::get_id() == MainThreadId; }
+
+// The thread object whose Execute runs on this thread, if any.
+thread_local const TThread *RunningThread = nullptr;
+
+void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Spins until ready() holds or the spin budget is spent; returns ready().
+template <class Ready>
+bool SpinUntil(Ready ready)
+{
+    const auto deadline = Clock::now() + SpinBudget;
+    for (;;) {
+        for (int i = 0; i < 16; ++i) {
+            if (ready())
+                return true;
+            CpuRelax();
+        }
+        if (Clock::now() >= deadline)
+            return ready();
+    }
+}
+
+// Where threads sleep once spinning has not been enough. Wakers pay for the
+// lock only when somebody sleeps.
+class WakeChannel {
+public:
+    template <class Ready>
+    void Wait(Ready ready)
+    {
+        if (SpinUntil(ready))
+            return;
+        std::unique_lock lock(FLock);
+        FSleepers.fetch_add(1);
+        while (!ready())
+            FWoken.wait(lock);
+        FSleepers.fetch_sub(1);
+    }
+
+    // Call after the change that makes a sleeper ready.
+    void WakeAll()
+    {
+        if (FSleepers.load() == 0)
+            return;
+        { std::lock_guard lock(FLock); }
+        FWoken.notify_all();
+    }
+
+private:
+    std::mutex FLock;
+    std::condition_variable FWoken;
+    std::atomic<int> FSleepers{0};
+};
+
+// One queued call; it lives on the stack of the worker that waits for it.
+struct SyncCall {
+    SyncCall(void (*invoke)(const void *), const void *procedure) : invoke(invoke), procedure(procedure) {}
+    void (*const invoke)(const void *);
+    const void *const procedure;
+    std::exception_ptr error;
+    std::atomic<bool> done{false};
+    SyncCall *next = nullptr;
+};
+
+class SyncQueue {
+public:
+    void Push(SyncCall &call)
+    {
+        std::lock_guard lock(FLock);
+        (FTail ? FTail->next : FHead) = &call;
+        FTail = &call;
+        FCount.fetch_add(1);
+    }
+
+    SyncCall *Pop()
+    {
+        if (Empty())
+            return nullptr;
+        std::lock_guard lock(FLock);
+        SyncCall *call = FHead;
+        if (call) {
+            FHead = call->next;
+            if (!FHead)
+                FTail = nullptr;
+            FCount.fetch_sub(1);
+        }
+        return call;
+    }
+
+    bool Empty() const { return FCount.load() == 0; }
+
+private:
+    std::mutex FLock;
+    SyncCall *FHead = nullptr;
+    SyncCall *FTail = nullptr;
+    std::atomic<int> FCount{0};
+};
+
+SyncQueue Queue;
+// Workers waiting for their call to be done.
+WakeChannel CallsDone;
+// The main thread waiting in WaitFor for a call or a thread's end, and other
+// threads waiting for a thread's end.
+WakeChannel CallQueuedOrThreadEnded;
+// True while the main thread is in a loop that looks at the queue again
+// without being woken through the event loop.
+std::atomic<bool> MainThreadPolling{false};
+// True while an event that will serve the queue is on its way.
+std::atomic<bool> ServeEventPosted{false};
+
+void ServeFromEventLoop();
+
+void PostServeEvent()
+{
+    if (ServeEventPosted.exchange(true))
+        return;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app) {
+        ServeEventPosted.store(false);
+        return;
+    }
+    QMetaObject::invokeMethod(app, &ServeFromEventLoop, Qt::QueuedConnection);
+}
+
+// Marks the main thread as polling the queue for its lifetime. When polling
+// ends while calls wait, an event is posted so they are not left behind.
+class PollingScope {
+public:
+    PollingScope() : FWasPolling(MainThreadPolling.exchange(true)) {}
+    ~PollingScope()
+    {
+        MainThreadPolling.store(FWasPolling);
+        if (!FWasPolling && !Queue.Empty())
+            PostServeEvent();
+    }
+    PollingScope(const PollingScope &) = delete;
+    PollingScope &operator=(const PollingScope &) = delete;
+
+private:
+    bool FWasPolling;
+};
+
+// Runs the oldest queued call on the main thread; false when none is queued.
+bool RunQueuedCall()
+{
+    SyncCall *call = Queue.Pop();
+    if (!call)
+        return false;
+    // While the call runs the main thread does not look at the queue; a call
+    // that runs a nested event loop still gets further calls through events.
+    const bool wasPolling = MainThreadPolling.exchange(false);
+    try {
+        call->invoke(call->procedure);
+    } catch (...) {
+        call->error = std::current_exception();
+    }
+    MainThreadPolling.store(wasPolling);
+    call->done.store(true); // the worker may return at once: no access after this
+    CallsDone.WakeAll();
+    return true;
+}
+
+void ServeFromEventLoop()
+{
+    ServeEventPosted.store(false);
+    PollingScope polling;
+    const auto sliceEnd = Clock::now() + ServeSlice;
+    while (Clock::now() < sliceEnd) {
+        if (!RunQueuedCall() && !SpinUntil([] { return !Queue.Empty(); }))
+            break;
+    }
+}
+} // namespace
+
+TThread::TThread(bool CreateSuspended)
+{
+    if (!CreateSuspended)
+        throw EThread("A thread must be created suspended and started with Start");
+}
+
+TThread::~TThread()
+{
+    if (FStarted && !Finished()) {
+        Terminate();
+        WaitFor();
+    }
+}
+
+void TThread::Start()
+{
+    if (FStarted)
+        throw EThread("Cannot call Start on a running or finished thread");
+    FStarted = true;
+    try {
+        std::thread(&TThread::Run, this).detach();
+    } catch (const std::system_error &error) {
+        FStarted = false;
+        throw EThread(String("Thread creation error: ") + error.what());
+    }
+}
+
+void TThread::Run()
+{
+    RunningThread = this;
+    try {
+        Execute();
+    } catch (...) {
+        FFatalException = std::current_exception();
+    }
+    const bool freeSelf = FreeOnTerminate();
+    FFinished.store(true); // the owner may free the object from here on
+    if (freeSelf)
+        delete this;
+    CallQueuedOrThreadEnded.WakeAll();
+}
+
+void TThread::Terminate() { FTerminated.store(true); }
+
+uint32 TThread::WaitFor()
+{
+    if (!FStarted)
+        throw EThread("Cannot wait for a thread that was never started");
+    if (FreeOnTerminate())
+        throw EThread("Cannot wait for a thread that frees itself");
+    if (RunningThread == this)
+        throw EThread("A thread cannot wait for itself");
+    if (OnMainThread()) {
+        PollingScope polling;
+        while (!Finished()) {
+            if (!RunQueuedCall())
+                CallQueuedOrThreadEnded.Wait([this] { return Finished() || !Queue.Empty(); });
+        }
+    } else {
+        CallQueuedOrThreadEnded.Wait([this] { return Finished(); });
+    }
+    return 0;
+}
+
+void TThread::RunOnMainThread(TInvoker invoke, const void *procedure)
+{
+    if (OnMainThread()) {
+        invoke(procedure);
+        return;
+    }
+    SyncCall call{invoke, procedure};
+    Queue.Push(call);
+    if (!MainThreadPolling.load())
+        PostServeEvent();
+    CallQueuedOrThreadEnded.WakeAll();
+    CallsDone.Wait([&call] { return call.done.load(); });
+    if (call.error)
+        std::rethrow_exception(call.error);
+}
+
+bool CheckSynchronize()
+{
+    if (!OnMainThread())
+        throw EThread("CheckSynchronize called on a thread that is not the main thread");
+    bool ran = false;
+    while (RunQueuedCall())
+        ran = true;
+    return ran;
+}
+
+TEvent::TEvent(bool InitialState) : FSignaled(InitialState) {}
+
+// Waiters are woken under the lock, so a waiter that returns may free the
+// event at once: the setter no longer touches it.
+void TEvent::SetEvent()
+{
+    std::lock_guard lock(FLock);
+    FSignaled = true;
+    FChanged.notify_all();
+}
+
+void TEvent::ResetEvent()
+{
+    std::lock_guard lock(FLock);
+    FSignaled = false;
+}
+
+TWaitResult TEvent::WaitFor(uint32 Timeout)
+{
+    std::unique_lock lock(FLock);
+    const auto signaled = [this] { return FSignaled; };
+    if (Timeout == INFINITE) {
+        FChanged.wait(lock, signaled);
+        return wrSignaled;
+    }
+    return FChanged.wait_for(lock, std::chrono::milliseconds(Timeout), signaled) ? wrSignaled : wrTimeout;
+}
