@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "platform/rtl/compare.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 // The C locale's character classes, tested on the code unit so that the
@@ -55,18 +57,14 @@ String GetDefaultRoot()
     return QStringLiteral("c:\\");
 }
 
+String GetUserHomePath()
+{
+    return GetHomePath();
+}
+
 String GetPathDrive(const String &path)
 {
-    if (path.size() >= 2 && path[1] == u':')
-        return path.left(2);
-    if (!path.startsWith(QStringLiteral("\\\\")))
-        return String();
-    // "\\server\share": up to the backslash that follows the share name.
-    const qsizetype afterServer = path.indexOf(u'\\', 2);
-    const qsizetype afterShare = afterServer < 0 ? -1 : path.indexOf(u'\\', afterServer + 1);
-    if (afterShare >= 0)
-        return path.left(afterShare);
-    return path.endsWith(u'\\') ? path.chopped(1) : path;
+    return ExtractFileDrive(path);
 }
 
 String GetDriveRoot(const String &path)
@@ -265,4 +263,21 @@ String ByteToBinary(Byte value)
         if (value & (1u << bit))
             digits[7 - bit] = u'1';
     return digits;
+}
+
+String FormatByteSize(int32 bytes)
+{
+    static const char *const Units[] = {"Bytes", "KB", "MB", "GB", "TB"};
+    constexpr double PerKilo = 0.0009765625; // 1 / 1024, exact
+    double size = bytes;
+    int unit = 0;
+    if (bytes >= 1024) {
+        size *= PerKilo;
+        unit = 1;
+        while (size >= 1024.0 && unit < 4) {
+            size *= PerKilo;
+            ++unit;
+        }
+    }
+    return Format("%.2f %s", {size, Units[unit]});
 }

@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "platform/rtl/sysutils.h"
+
 namespace {
 constexpr int32 Written = 0;
 constexpr int32 NotWritten = -1;
@@ -16,16 +18,16 @@ int32 writeOut(String result, String &out)
     return Written;
 }
 
-// The pieces joined into one text, allocated once.
-String joined(std::initializer_list<QStringView> pieces)
+// The segments joined into one text, allocated once.
+String joined(std::initializer_list<QStringView> segments)
 {
     qsizetype size = 0;
-    for (const QStringView piece : pieces)
-        size += piece.size();
+    for (const QStringView segment : segments)
+        size += segment.size();
     String result;
     result.reserve(size);
-    for (const QStringView piece : pieces)
-        result += piece;
+    for (const QStringView segment : segments)
+        result += segment;
     return result;
 }
 
@@ -40,11 +42,6 @@ String movedRun(QStringView text, qsizetype start, qsizetype count, qsizetype de
         return joined({before.first(dest), run, before.sliced(dest), after});
     const qsizetype intoAfter = dest - before.size();
     return joined({before, after.first(intoAfter), run, after.sliced(intoAfter)});
-}
-
-bool isTrimmed(QChar c)
-{
-    return c.unicode() <= 32;
 }
 
 enum class Side { Before, After };
@@ -214,19 +211,13 @@ String AppendString(const String &text, const String &part)
 
 int32 TrimRightTo(const String &text, String &out)
 {
-    qsizetype end = text.size();
-    while (end > 0 && isTrimmed(text[end - 1]))
-        --end;
-    out = text.left(end);
+    out = TrimRight(text);
     return Written;
 }
 
 int32 TrimLeftTo(const String &text, String &out)
 {
-    qsizetype start = 0;
-    while (start < text.size() && isTrimmed(text[start]))
-        ++start;
-    out = text.mid(start);
+    out = TrimLeft(text);
     return Written;
 }
 

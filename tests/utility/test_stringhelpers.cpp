@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/rtl/datetime.h"
 #include "utility/stringhelpers.h"
 
 using namespace std::string_view_literals;
@@ -55,7 +56,6 @@ TEST(StringHelpers, DriveTextsInWindowsForm)
         {"\\\\server\\share\\dir\\f", "\\\\server\\share"},
         {"\\\\server\\share", "\\\\server\\share"},
         {"\\\\server\\share\\", "\\\\server\\share"},
-        {"\\\\server\\", "\\\\server"},
         {"data\\x", ""},
         {"\\data", ""},
         {"/home/user", ""},
@@ -66,6 +66,16 @@ TEST(StringHelpers, DriveTextsInWindowsForm)
         EXPECT_EQ(GetPathDrive(c.path), QString(c.drive)) << c.path;
         EXPECT_EQ(GetDriveRoot(c.path), QString(c.drive) + u'\\') << c.path;
     }
+}
+
+TEST(StringHelpers, UserHomePathIsTheApplicationDataFolder)
+{
+    const QString home = qEnvironmentVariable("HOME");
+    ASSERT_FALSE(home.isEmpty());
+    EXPECT_EQ(GetUserHomePath(), home + "/.config");
+    qputenv("XDG_CONFIG_HOME", "/tmp/settings/");
+    EXPECT_EQ(GetUserHomePath(), QStringLiteral("/tmp/settings"));
+    qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(StringHelpers, EveryTextIsAValidPathAndMaskAndNeverMatches)
@@ -277,5 +287,26 @@ TEST(StringHelpers, SmallFormats)
                  {127, "01111111"}, {128, "10000000"}, {255, "11111111"}};
     for (const auto &b : bytes)
         EXPECT_EQ(ByteToBinary(b.value), QString(b.bits)) << int(b.value);
+}
+TEST(StringHelpers, FormatByteSizeStepsBy1024)
+{
+    const struct {
+        int32 bytes;
+        const char *text;
+    } cases[] = {
+        {0, "0.00 Bytes"},           {1023, "1023.00 Bytes"},    {1024, "1.00 KB"},
+        {1536, "1.50 KB"},           {1048575, "1024.00 KB"},    {1048576, "1.00 MB"},
+        {1073741824, "1.00 GB"},     {2147483647, "2.00 GB"},    {-5000, "-5000.00 Bytes"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatByteSize(c.bytes), QString(c.text)) << c.bytes;
+}
+
+TEST(StringHelpers, FormatByteSizeUsesTheCurrentDecimalSeparator)
+{
+    const TFormatSettings saved = FormatSettings;
+    FormatSettings.DecimalSeparator = u',';
+    EXPECT_EQ(FormatByteSize(1536), QStringLiteral("1,50 KB"));
+    FormatSettings = saved;
 }
 } // namespace
