@@ -13,8 +13,9 @@ class TKxTwoStringList {
 public:
     TKxTwoStringList() = default;
     TKxTwoStringList(const String &first, const String &second);
-    // One pair per line, split at the first separator; a line that ends in
-    // its only separator is kept whole as the first text.
+    // One pair per line, split at the first separator; a line of two or more
+    // characters whose first separator is its last character stays whole as
+    // the first text.
     static std::unique_ptr<TKxTwoStringList> CreateFromLines(const TStrings &lines, WideChar separator);
 
     int32 Add(const String &first, const String &second);
