@@ -55,3 +55,8 @@ std::unique_ptr<TStringList> SplitAtChar(const String &text, WideChar separator)
     tokens->Add(token);
     return tokens;
 }
+
+std::unique_ptr<TKxTwoStringList> SplitLinesAtChar(const TStrings &lines, WideChar separator)
+{
+    return TKxTwoStringList::CreateFromLines(lines, separator);
+}

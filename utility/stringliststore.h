@@ -5,6 +5,7 @@
 
 #include "platform/rtl/classes.h"
 #include "platform/rtl/types.h"
+#include "utility/tkxtwostringlist.h"
 
 // Writes the list's UTF-8 text (with its byte-order mark) scrambled; creates
 // or overwrites the file. Returns 0.
@@ -21,3 +22,5 @@ std::unique_ptr<TMemoryStream> ScrambleStringsToStream(const TStrings &strings, 
 // included; the empty text gives none. Characters are compared with the
 // locale-aware comparison.
 std::unique_ptr<TStringList> SplitAtChar(const String &text, WideChar separator);
+// One pair per line, each line split at the first separator.
+std::unique_ptr<TKxTwoStringList> SplitLinesAtChar(const TStrings &lines, WideChar separator);

@@ -119,3 +119,17 @@ TEST(StringListStore, SplitAtCharKeepsEmptyTokens)
     EXPECT_EQ(linesOf(*SplitAtChar("a;B;b", u'b')), QStringList({"a;B;", ""}));
 }
 } // namespace
+
+TEST(StringListStore, SplitLinesAtCharPairsEachLine)
+{
+    TStringList lines;
+    lines.SetText("a=b=c\r\n=b\r\nab\r\n");
+    const auto pairs = SplitLinesAtChar(lines, u'=');
+    ASSERT_EQ(pairs->Count(), 3);
+    EXPECT_EQ(pairs->GetFirst(0), "a");
+    EXPECT_EQ(pairs->GetSecond(0), "b=c");
+    EXPECT_EQ(pairs->GetFirst(1), "");
+    EXPECT_EQ(pairs->GetSecond(1), "b");
+    EXPECT_EQ(pairs->GetFirst(2), "ab");
+    EXPECT_EQ(pairs->GetSecond(2), "");
+}

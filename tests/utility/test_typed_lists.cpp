@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/rtl/classes.h"
 #include "utility/tkxintlist.h"
 #include "utility/tkxstringintlist.h"
 #include "utility/tkxtwostringlist.h"
@@ -364,6 +365,30 @@ TEST(TKxTwoStringList, ConstructorWithAFirstPair)
 {
     TKxTwoStringList list("a", "b");
     EXPECT_EQ(pairs(list), "(a|b)");
+}
+
+TEST(TKxTwoStringList, CreateFromLinesSplitsAtTheFirstSeparator)
+{
+    const struct {
+        const char16_t *line;
+        const char16_t *pair;
+    } cases[] = {
+        {u"a=b", u"(a|b)"},     {u"a=b=c", u"(a|b=c)"}, {u"=b", u"(|b)"},
+        {u"=", u"(|)"},         {u"ab=", u"(ab=|)"},    {u"ab", u"(ab|)"},
+        {u"", u"(|)"},          {u" a=b ", u"( a|b )"}, {u"\u00e9=\u00c9", u"(\u00e9|\u00c9)"},
+        {u"a==", u"(a|=)"},
+    };
+    TStringList lines;
+    String expected;
+    for (const auto &c : cases) {
+        lines.Add(String::fromUtf16(c.line));
+        expected += String::fromUtf16(c.pair);
+    }
+    const std::unique_ptr<TKxTwoStringList> list = TKxTwoStringList::CreateFromLines(lines, u'=');
+    EXPECT_EQ(pairs(*list), expected);
+
+    const std::unique_ptr<TKxTwoStringList> empty = TKxTwoStringList::CreateFromLines(TStringList(), u'=');
+    EXPECT_TRUE(empty->IsEmpty());
 }
 
 TEST(TKxTwoStringList, AddNumberPairs)
