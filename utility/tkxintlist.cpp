@@ -89,9 +89,9 @@ int32 TKxIntList::AppendList(TKxIntList &other)
     return Values.AppendList(other.Values);
 }
 
-TKxIntList *TKxIntList::Clone() const
+std::unique_ptr<TKxIntList> TKxIntList::Clone() const
 {
     auto copy = std::make_unique<TKxIntList>();
     Values.CopyInto(copy->Values);
-    return copy.release();
+    return copy;
 }

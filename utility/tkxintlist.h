@@ -26,7 +26,7 @@ public:
     int32 SetValue(int32 index, int32 value);
     // Given this list itself, changes nothing.
     int32 AppendList(TKxIntList &other);
-    TKxIntList *Clone() const; // owned by the caller
+    std::unique_ptr<TKxIntList> Clone() const;
 
 private:
     TKxOwnedBlocks<int32> Values;

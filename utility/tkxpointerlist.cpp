@@ -473,15 +473,15 @@ int32 TKxPointerList::MoveFrom(TKxPointerList &other)
     return 0;
 }
 
-TKxPointerList *TKxPointerList::ExtractRange(int32 a, int32 b)
+std::unique_ptr<TKxPointerList> TKxPointerList::ExtractRange(int32 a, int32 b)
 {
     auto extracted = std::make_unique<TKxPointerList>();
     if (a < 0 || b < a || b >= ItemCount)
-        return extracted.release();
+        return extracted;
     TKxListNode *first = WalkTo(a);
     TKxListNode *last = WalkTo(b);
     if (!first || !last)
-        return extracted.release();
+        return extracted;
     const int32 moved = b - a + 1;
     TKxListPositionCache &cache = *PositionCache;
     const bool cacheMoves = cache.Index >= a && cache.Index <= b;
@@ -502,18 +502,18 @@ TKxPointerList *TKxPointerList::ExtractRange(int32 a, int32 b)
     extracted->FirstNode = first;
     extracted->LastNode = last;
     extracted->ItemCount = moved;
-    return extracted.release();
+    return extracted;
 }
 
-TKxPointerList *TKxPointerList::CopyItem(int32 a) const
+std::unique_ptr<TKxPointerList> TKxPointerList::CopyItem(int32 a) const
 {
     auto copy = std::make_unique<TKxPointerList>();
     if (const TKxListNode *node = NodeByPos(a))
         copy->Add(node->Item);
-    return copy.release();
+    return copy;
 }
 
-TKxPointerList *TKxPointerList::CopyRange(int32 a, int32 b) const
+std::unique_ptr<TKxPointerList> TKxPointerList::CopyRange(int32 a, int32 b) const
 {
     if (!IsValidIndex(a) || !IsValidIndex(b) || b < a)
         return nullptr;
@@ -521,10 +521,10 @@ TKxPointerList *TKxPointerList::CopyRange(int32 a, int32 b) const
     const TKxListNode *node = WalkTo(a);
     for (int32 i = a; node && i <= b; ++i, node = node->Next)
         copy->Add(node->Item);
-    return copy.release();
+    return copy;
 }
 
-TKxPointerList *TKxPointerList::Clone() const
+std::unique_ptr<TKxPointerList> TKxPointerList::Clone() const
 {
     auto copy = std::make_unique<TKxPointerList>();
     TKxListNode *cachedCopy = nullptr;
@@ -536,7 +536,7 @@ TKxPointerList *TKxPointerList::Clone() const
     }
     if (cachedCopy)
         copy->SetCache(PositionCache->Index, cachedCopy);
-    return copy.release();
+    return copy;
 }
 
 // ---- reordering --------------------------------------------------------------

@@ -5,6 +5,8 @@
 // an item points to.
 #include "platform/rtl/types.h"
 
+#include <memory>
+
 struct TKxListNode {
     TKxListNode *Next;
     TKxListNode *Prev;
@@ -59,10 +61,10 @@ public:
     int32 InsertList(int32 a, TKxPointerList &other);
     int32 MoveRangeFrom(int32 a, TKxPointerList &other, int32 b, int32 c);
     int32 MoveFrom(TKxPointerList &other);
-    TKxPointerList *ExtractRange(int32 a, int32 b);  // owned by the caller
-    TKxPointerList *CopyItem(int32 a) const;         // owned by the caller
-    TKxPointerList *CopyRange(int32 a, int32 b) const; // owned by the caller; null for a bad range
-    TKxPointerList *Clone() const;                   // owned by the caller
+    std::unique_ptr<TKxPointerList> ExtractRange(int32 a, int32 b);
+    std::unique_ptr<TKxPointerList> CopyItem(int32 a) const;
+    std::unique_ptr<TKxPointerList> CopyRange(int32 a, int32 b) const; // null for a bad range
+    std::unique_ptr<TKxPointerList> Clone() const;
 
     // Reordering within the list.
     int32 Move(int32 a, int32 b);

@@ -79,9 +79,9 @@ int32 TKxStringIntList::AppendList(TKxStringIntList &other)
     return Items.AppendList(other.Items);
 }
 
-TKxStringIntList *TKxStringIntList::Clone() const
+std::unique_ptr<TKxStringIntList> TKxStringIntList::Clone() const
 {
     auto copy = std::make_unique<TKxStringIntList>();
     Items.CopyInto(copy->Items);
-    return copy.release();
+    return copy;
 }

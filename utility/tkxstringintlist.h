@@ -30,7 +30,7 @@ public:
     int32 MoveFrom(TKxStringIntList &other);
     // Given this list itself, changes nothing.
     int32 AppendList(TKxStringIntList &other);
-    TKxStringIntList *Clone() const; // owned by the caller
+    std::unique_ptr<TKxStringIntList> Clone() const;
 
 private:
     TKxOwnedBlocks<TKxStringIntItem> Items;

@@ -1,5 +1,6 @@
 #include "utility/tkxtwostringlist.h"
 
+#include "platform/rtl/classes.h"
 #include "platform/rtl/compare.h"
 
 namespace {
@@ -10,6 +11,25 @@ const int32 SelectSecond = 1;
 TKxTwoStringList::TKxTwoStringList(const String &first, const String &second)
 {
     Add(first, second);
+}
+
+std::unique_ptr<TKxTwoStringList> TKxTwoStringList::CreateFromLines(const TStrings &lines, WideChar separator)
+{
+    auto list = std::make_unique<TKxTwoStringList>();
+    const int32 count = lines.Count();
+    for (int32 i = 0; i < count; ++i)
+        list->AddSplitLine(lines.Strings(i), separator);
+    return list;
+}
+
+void TKxTwoStringList::AddSplitLine(const String &line, WideChar separator)
+{
+    const qsizetype at = line.indexOf(QChar(separator));
+    const bool endsInSeparator = line.size() >= 2 && at == line.size() - 1;
+    if (at < 0 || endsInSeparator)
+        Add(line, String());
+    else
+        Add(line.left(at), line.mid(at + 1));
 }
 
 const String &TKxTwoStringList::Selected(const TKxTwoStringItem &item, int32 selector)
@@ -111,9 +131,9 @@ int32 TKxTwoStringList::AppendList(TKxTwoStringList &other)
     return Items.AppendList(other.Items);
 }
 
-TKxTwoStringList *TKxTwoStringList::Clone() const
+std::unique_ptr<TKxTwoStringList> TKxTwoStringList::Clone() const
 {
     auto copy = std::make_unique<TKxTwoStringList>();
     Items.CopyInto(copy->Items);
-    return copy.release();
+    return copy;
 }

@@ -2,6 +2,8 @@
 // A list of text pairs; the list owns every pair with both its texts.
 #include "utility/tkxownedblocks.h"
 
+class TStrings;
+
 struct TKxTwoStringItem {
     String First;
     String Second;
@@ -11,6 +13,10 @@ class TKxTwoStringList {
 public:
     TKxTwoStringList() = default;
     TKxTwoStringList(const String &first, const String &second);
+    // One pair per line, split at the first separator; a line of two or more
+    // characters whose first separator is its last character stays whole as
+    // the first text.
+    static std::unique_ptr<TKxTwoStringList> CreateFromLines(const TStrings &lines, WideChar separator);
 
     int32 Add(const String &first, const String &second);
     int32 Clear();
@@ -34,10 +40,11 @@ public:
     int32 MoveFrom(TKxTwoStringList &other);
     // Given this list itself, changes nothing.
     int32 AppendList(TKxTwoStringList &other);
-    TKxTwoStringList *Clone() const; // owned by the caller
+    std::unique_ptr<TKxTwoStringList> Clone() const;
 
 private:
     static const String &Selected(const TKxTwoStringItem &item, int32 selector);
+    void AddSplitLine(const String &line, WideChar separator);
     int32 SortBy(int32 selector);
 
     TKxOwnedBlocks<TKxTwoStringItem> Items;

@@ -1,10 +1,11 @@
 #include "platform/os/createprocess.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <optional>
+
+#include "platform/rtl/fileutils.h"
 
 namespace {
 // The first word of a command line and what follows it, split the way
@@ -18,7 +19,8 @@ TCommandLine SplitProgram(const String &commandLine)
 {
     const String line = commandLine.trimmed();
     const bool quoted = line.startsWith(u'"');
-    const qsizetype end = quoted ? line.indexOf(u'"', 1) : line.indexOf(u' ');
+    static const QRegularExpression blank("[ \\t]");
+    const qsizetype end = quoted ? line.indexOf(u'"', 1) : line.indexOf(blank);
     if (end < 0)
         return {quoted ? line.mid(1) : line, String()};
     return {line.mid(quoted ? 1 : 0, end - (quoted ? 1 : 0)), line.mid(end + 1).trimmed()};
@@ -34,7 +36,8 @@ bool IsCommandInterpreter(const String &program)
 // taken as it stands.
 std::optional<String> BatchOfRunSwitch(const String &arguments)
 {
-    if (!arguments.startsWith(u"/c ", Qt::CaseInsensitive))
+    static const QRegularExpression runSwitch("^/c[ \\t]", QRegularExpression::CaseInsensitiveOption);
+    if (!runSwitch.match(arguments).hasMatch())
         return std::nullopt;
     String batch = arguments.mid(3).trimmed();
     if (batch.startsWith(u'"')) {
@@ -50,8 +53,7 @@ std::optional<String> BatchOfRunSwitch(const String &arguments)
 
 String InterpreterPath()
 {
-    const String executable = QFile::symLinkTarget("/proc/self/exe");
-    return QFileInfo(executable).absolutePath() + "/gantrove-cmd";
+    return ExtractFilePath(ParamStr(0)) + "gantrove-cmd";
 }
 } // namespace
 

@@ -100,7 +100,7 @@ TEST_F(GantroveCmd, FollowsLabelsConditionsAndTheCurrentFolder)
     EXPECT_FALSE(Exists("last"));
 }
 
-TEST_F(GantroveCmd, TakesPathsLiterally)
+TEST_F(GantroveCmd, TakesPathsLiterallyAndNeverRemovesTheRoot)
 {
     Touch("a>b");
     Touch("1.txt");
@@ -112,7 +112,11 @@ TEST_F(GantroveCmd, TakesPathsLiterally)
     ASSERT_TRUE(QDir().mkpath(Path("tree")));
     ASSERT_TRUE(QFile::link(outside.path(), Path("tree/link")));
 
+    // Removing a link removes the link only, so a broken guard cannot harm.
+    ASSERT_TRUE(QFile::link("/", Path("root")));
+
     const QByteArrayList lines = {
+        "rmdir /s /q " + Quoted("root"),
         "del /f /q " + Quoted("a>b"),
         "del /f /q " + Quoted("*.txt"),
         "del /f /q " + Quoted("%PATH%"),
@@ -120,6 +124,8 @@ TEST_F(GantroveCmd, TakesPathsLiterally)
         "rmdir /s /q " + Quoted("tree"),
     };
     EXPECT_EQ(Run(lines), 0) << FErrors.toStdString();
+    EXPECT_TRUE(Exists("root"));
+    EXPECT_TRUE(FErrors.contains("root folder")) << FErrors.toStdString();
     EXPECT_FALSE(Exists("a>b"));
     EXPECT_TRUE(Exists("1.txt"));
     EXPECT_FALSE(Exists("%PATH%"));

@@ -271,6 +271,10 @@ private:
             Warn("no folder " + command.Path.string());
             return;
         }
+        if (fs::weakly_canonical(command.Path, error) == "/") {
+            Warn("the root folder is never removed");
+            return;
+        }
         const bool tree = command.Switches.find('s') != std::string::npos;
         if (tree ? fs::remove_all(command.Path, error) == static_cast<std::uintmax_t>(-1) : !fs::remove(command.Path, error))
             Warn("cannot remove " + command.Path.string());
