@@ -139,12 +139,14 @@ private:
     std::atomic<int> FCount{0};
 };
 
-SyncQueue Queue;
+// These are never destroyed: a thread still ending, or parked in a call, at
+// process exit may use them while the exit runs the destructors.
+SyncQueue &Queue = *new SyncQueue;
 // Workers waiting for their call to be done.
-WakeChannel CallsDone;
+WakeChannel &CallsDone = *new WakeChannel;
 // The main thread waiting in WaitFor for a call or a thread's end, and other
 // threads waiting for a thread's end.
-WakeChannel CallQueuedOrThreadEnded;
+WakeChannel &CallQueuedOrThreadEnded = *new WakeChannel;
 // True while the main thread is in a loop that looks at the queue again
 // without being woken through the event loop.
 std::atomic<bool> MainThreadPolling{false};
