@@ -49,17 +49,21 @@ void CpuRelax()
 }
 
 // Spins until ready() holds or the spin budget is spent; returns ready().
+// The clock is read only once a first round of spinning has not been enough.
 template <class Ready>
 bool SpinUntil(Ready ready)
 {
-    const auto deadline = Clock::now() + SpinBudget;
+    Clock::time_point deadline{};
     for (;;) {
-        for (int i = 0; i < 16; ++i) {
+        for (int i = 0; i < 64; ++i) {
             if (ready())
                 return true;
             CpuRelax();
         }
-        if (Clock::now() >= deadline)
+        const auto now = Clock::now();
+        if (deadline == Clock::time_point{})
+            deadline = now + SpinBudget;
+        else if (now >= deadline)
             return ready();
     }
 }
@@ -68,11 +72,13 @@ bool SpinUntil(Ready ready)
 // lock only when somebody sleeps.
 class WakeChannel {
 public:
-    template <class Ready>
-    void Wait(Ready ready)
+    // beforeSleeping runs when spinning has not been enough.
+    template <class Ready, class BeforeSleeping>
+    void Wait(Ready ready, BeforeSleeping beforeSleeping)
     {
         if (SpinUntil(ready))
             return;
+        beforeSleeping();
         std::unique_lock lock(FLock);
         FSleepers.fetch_add(1);
         while (!ready())
@@ -148,7 +154,7 @@ WakeChannel &CallsDone = *new WakeChannel;
 // threads waiting for a thread's end.
 WakeChannel &CallQueuedOrThreadEnded = *new WakeChannel;
 // True while the main thread is in a loop that looks at the queue again
-// without being woken through the event loop.
+// without being woken through the event loop (also while it runs a call).
 std::atomic<bool> MainThreadPolling{false};
 // True while an event that will serve the queue is on its way.
 std::atomic<bool> ServeEventPosted{false};
@@ -191,15 +197,11 @@ bool RunQueuedCall()
     SyncCall *call = Queue.Pop();
     if (!call)
         return false;
-    // While the call runs the main thread does not look at the queue; a call
-    // that runs a nested event loop still gets further calls through events.
-    const bool wasPolling = MainThreadPolling.exchange(false);
     try {
         call->invoke(call->procedure);
     } catch (...) {
         call->error = std::current_exception();
     }
-    MainThreadPolling.store(wasPolling);
     call->done.store(true); // the worker may return at once: no access after this
     CallsDone.WakeAll();
     return true;
@@ -273,10 +275,10 @@ uint32 TThread::WaitFor()
         PollingScope polling;
         while (!Finished()) {
             if (!RunQueuedCall())
-                CallQueuedOrThreadEnded.Wait([this] { return Finished() || !Queue.Empty(); });
+                CallQueuedOrThreadEnded.Wait([this] { return Finished() || !Queue.Empty(); }, [] {});
         }
     } else {
-        CallQueuedOrThreadEnded.Wait([this] { return Finished(); });
+        CallQueuedOrThreadEnded.Wait([this] { return Finished(); }, [] {});
     }
     return 0;
 }
@@ -292,7 +294,9 @@ void TThread::RunOnMainThread(TInvoker invoke, const void *procedure)
     if (!MainThreadPolling.load())
         PostServeEvent();
     CallQueuedOrThreadEnded.WakeAll();
-    CallsDone.Wait([&call] { return call.done.load(); });
+    // A call still waiting after the spin may be stuck behind a call that
+    // runs a nested event loop, which only events reach.
+    CallsDone.Wait([&call] { return call.done.load(); }, PostServeEvent);
     if (call.error)
         std::rethrow_exception(call.error);
 }
