@@ -53,19 +53,22 @@ void CpuRelax()
 template <class Ready>
 bool SpinUntil(Ready ready)
 {
-    Clock::time_point deadline{};
-    for (;;) {
+    const auto spinRound = [&ready] {
         for (int i = 0; i < 64; ++i) {
             if (ready())
                 return true;
             CpuRelax();
         }
-        const auto now = Clock::now();
-        if (deadline == Clock::time_point{})
-            deadline = now + SpinBudget;
-        else if (now >= deadline)
-            return ready();
+        return false;
+    };
+    if (spinRound())
+        return true;
+    const auto deadline = Clock::now() + SpinBudget;
+    while (Clock::now() < deadline) {
+        if (spinRound())
+            return true;
     }
+    return ready();
 }
 
 // Where threads sleep once spinning has not been enough. Wakers pay for the
