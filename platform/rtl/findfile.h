@@ -1,0 +1,59 @@
+#pragma once
+// Directory enumeration: FindFirst / FindNext / FindClose over one folder.
+//
+// Every entry comes back, "." and ".." and dot names included, in the order
+// the file system gives. The kind bits of Attr:
+//   regular file                  faArchive
+//   link to a regular file        faArchive | faSymLink; Size and times are
+//                                 those of the file it points to
+//   real folder                   faDirectory
+//   link to a folder              faSymLink only: never faDirectory, so a walk
+//                                 that enters what carries faDirectory never
+//                                 follows a link and cannot loop
+//   broken link                   faSymLink only
+//   FIFO, socket, device          no kind bit
+// A name that starts with a dot also carries faHidden. Only faArchive
+// entries are files that can be opened for reading.
+//
+// Times are local, with milliseconds. CreationTime is the birth time where
+// the file system keeps one, else the last status change.
+#include <memory>
+
+#include "platform/rtl/types.h"
+
+constexpr int32 faHidden = 0x00000002;
+constexpr int32 faDirectory = 0x00000010;
+constexpr int32 faArchive = 0x00000020;
+constexpr int32 faSymLink = 0x00000400;
+constexpr int32 faAnyFile = 0x000001FF;
+
+struct TSearchState;
+
+struct TSearchRec {
+    String Name;
+    int64 Size = 0;
+    int32 Attr = 0;
+    TDateTime CreationTime = 0;
+    TDateTime LastAccessTime = 0;
+    TDateTime TimeStamp = 0; // last modification
+
+    // The open enumeration; FindClose (or the record's end) releases it.
+    std::unique_ptr<TSearchState> FindHandle;
+
+    TSearchRec();
+    TSearchRec(TSearchRec &&) noexcept;
+    TSearchRec &operator=(TSearchRec &&) noexcept;
+    ~TSearchRec();
+};
+
+// Starts an enumeration of path = folder + "/" + mask ("*" or "*.*" for
+// every entry, else a mask as in masks.h, without regard to case; a path
+// without '/' names entries of the current folder). attr lists the optional
+// kinds wanted: entries with faHidden or faDirectory are left out unless
+// attr holds that bit (faAnyFile lists everything). Returns 0 with the first
+// entry in rec; otherwise an errno value (ENOENT when nothing matches) and
+// rec holds no enumeration.
+int32 FindFirst(const String &path, int32 attr, TSearchRec &rec);
+// The next entry: 0 with it in rec, ENOENT when none is left.
+int32 FindNext(TSearchRec &rec);
+void FindClose(TSearchRec &rec);

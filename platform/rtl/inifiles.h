@@ -1,0 +1,35 @@
+#pragma once
+// INI file with the rules of the Windows profile functions: "[section]"
+// headers and "key=value" lines, section and key names compared without
+// regard to case, blanks around names and values ignored, and a missing file
+// or key read as the default. Every read looks at the file as it is now;
+// every write reaches the file at once, through a temporary file in the same
+// folder that replaces it, so the file is never left half-written. Values are
+// read whole, exactly as they stand between the blanks (quotes included).
+// The file is UTF-8, read with or without a byte-order mark and written
+// without one; lines of the file that are not touched (comments, unknown
+// lines) are kept.
+#include "platform/rtl/types.h"
+
+class TIniFile {
+public:
+    explicit TIniFile(const String &fileName);
+
+    String ReadString(const String &section, const String &ident, const String &defaultValue) const;
+    // Decimal or "0x" hexadecimal; malformed text gives the default.
+    int32 ReadInteger(const String &section, const String &ident, int32 defaultValue) const;
+    // Read as an integer: 0 is false, any other integer true.
+    bool ReadBool(const String &section, const String &ident, bool defaultValue) const;
+    // In the short date and long time form of FormatSettings.
+    TDateTime ReadDateTime(const String &section, const String &ident, TDateTime defaultValue) const;
+
+    // Raise EIniFileException naming the file when it cannot be written.
+    void WriteString(const String &section, const String &ident, const String &value);
+    void WriteInteger(const String &section, const String &ident, int32 value);
+    // Writes "1" or "0".
+    void WriteBool(const String &section, const String &ident, bool value);
+    void WriteDateTime(const String &section, const String &ident, TDateTime value);
+
+private:
+    String FFileName;
+};

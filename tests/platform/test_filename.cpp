@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "platform/rtl/filename.h"
+
+namespace {
+QByteArray bytes(std::initializer_list<unsigned char> list)
+{
+    QByteArray out;
+    for (unsigned char b : list)
+        out += char(b);
+    return out;
+}
+
+struct NameCase {
+    QByteArray raw;
+    String name;
+};
+
+TEST(FileName, DecodesUtf8AndEscapesEveryOtherByte)
+{
+    const NameCase cases[] = {
+        {"", ""},
+        {"plain.txt", "plain.txt"},
+        {bytes({0xC3, 0xA9}), QStringLiteral("\u00e9")},
+        {bytes({0xF0, 0x9F, 0x98, 0x80}), String::fromUcs4(U"\U0001F600")},
+        {bytes({0xE9, 'a'}), QStringLiteral("\xdce9") + "a"},                     // Latin-1 e acute
+        {bytes({0xC0, 0x80}), QStringLiteral("\xdcc0\xdc80")},                     // overlong NUL
+        {bytes({0xED, 0xA0, 0x80}), QStringLiteral("\xdced\xdca0\xdc80")},         // encoded surrogate
+        {bytes({0xF4, 0x90, 0x80, 0x80}), QStringLiteral("\xdcf4\xdc90\xdc80\xdc80")}, // above U+10FFFF
+        {bytes({0xE2, 0x82}), QStringLiteral("\xdce2\xdc82")},                     // cut at the end
+        {bytes({0xE2, 0x82, 'x'}), QStringLiteral("\xdce2\xdc82x")},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(FileNameFromBytes(c.raw), c.name) << c.raw.toHex().constData();
+        EXPECT_EQ(FileNameToBytes(c.name), c.raw) << c.raw.toHex().constData();
+    }
+}
+
+TEST(FileName, EveryByteSequenceSurvivesTheRoundTrip)
+{
+    QByteArray all;
+    for (int b = 1; b < 256; ++b)
+        all += char(b);
+    for (int b = 0x80; b < 256; ++b) // every high byte again, after each other lead byte
+        all += char(b) + QByteArray("\xC3");
+    EXPECT_EQ(FileNameToBytes(FileNameFromBytes(all)), all);
+}
+
+TEST(FileName, OtherLoneSurrogatesBecomeQuestionMarks)
+{
+    EXPECT_EQ(FileNameToBytes(QStringLiteral("a\xd800z\xdc00")), QByteArray("a?z?"));
+}
+} // namespace

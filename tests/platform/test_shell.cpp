@@ -1,0 +1,114 @@
+// Shell "open" through the test opener: which target reaches the opener and
+// which result code comes back.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "platform/os/shell.h"
+
+namespace {
+struct TOpened {
+    String Target;
+    String WorkingFolder;
+};
+
+class ShellOpen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile(FDir.filePath("doc.txt")).open(QIODevice::WriteOnly);
+        QDir().mkpath(FDir.filePath("folder"));
+        SetShellOpener([this](const String &target, const String &workingFolder) {
+            FOpened = TOpened{target, workingFolder};
+            return FAnswer;
+        });
+    }
+    void TearDown() override { SetShellOpener({}); }
+
+    int Open(const String &file, const std::optional<String> &directory = std::nullopt, const WideChar *verb = u"open")
+    {
+        FOpened.reset();
+        return ShellExecuteW(nullptr, verb, ShellText(file), nullptr, directory ? ShellText(*directory) : nullptr,
+                             SW_SHOWNORMAL);
+    }
+
+    QTemporaryDir FDir;
+    std::optional<TOpened> FOpened;
+    int FAnswer = 42;
+};
+
+TEST_F(ShellOpen, HandsExistingFilesAndFoldersToTheOpenerAsAbsolutePaths)
+{
+    const struct {
+        String file;
+        std::optional<String> directory;
+        String target;
+    } cases[] = {
+        {FDir.filePath("doc.txt"), std::nullopt, FDir.filePath("doc.txt")},
+        {FDir.filePath("folder"), std::nullopt, FDir.filePath("folder")},
+        {"doc.txt", FDir.path(), FDir.filePath("doc.txt")},
+        {"../doc.txt", FDir.filePath("folder"), FDir.filePath("doc.txt")},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(Open(c.file, c.directory), 42) << c.file.toStdString();
+        ASSERT_TRUE(FOpened) << c.file.toStdString();
+        EXPECT_EQ(QDir::cleanPath(FOpened->Target), c.target);
+        EXPECT_EQ(FOpened->WorkingFolder, c.directory.value_or(String()));
+    }
+}
+
+TEST_F(ShellOpen, AnswersWhatTheOpenerAnswers)
+{
+    for (const int answer : {2, 31, 32, 33, 42}) {
+        FAnswer = answer;
+        EXPECT_EQ(Open(FDir.filePath("doc.txt")), answer);
+    }
+}
+
+TEST_F(ShellOpen, ReportsAMissingFileWithoutOpening)
+{
+    const std::optional<String> directories[] = {std::nullopt, FDir.path()};
+    for (const auto &directory : directories)
+        for (const String &file : {FDir.filePath("missing.txt"), String("missing.txt"), String(), String("")}) {
+            EXPECT_EQ(Open(file, directory), ERROR_FILE_NOT_FOUND) << file.toStdString();
+            EXPECT_FALSE(FOpened);
+        }
+    EXPECT_EQ(ShellExecuteW(nullptr, u"open", nullptr, nullptr, nullptr, SW_SHOWNORMAL), ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(FOpened);
+}
+
+TEST_F(ShellOpen, PassesAddressesAsTheyAre)
+{
+    for (const char *address : {"https://example.org/a?b=c", "HTTP://example.org", "mailto:someone@example.org",
+                                "mailto://someone@example.org"}) {
+        EXPECT_EQ(Open(address), 42) << address;
+        ASSERT_TRUE(FOpened);
+        EXPECT_EQ(FOpened->Target, address);
+    }
+    EXPECT_EQ(Open("ftp://example.org"), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(ShellOpen, KnowsOnlyTheOpenVerb)
+{
+    for (const WideChar *verb : {u"open", u"OPEN", u"", static_cast<const WideChar *>(nullptr)}) {
+        EXPECT_EQ(Open(FDir.filePath("doc.txt"), std::nullopt, verb), 42);
+        EXPECT_TRUE(FOpened);
+    }
+    for (const WideChar *verb : {u"print", u"edit", u"opens"}) {
+        EXPECT_EQ(Open(FDir.filePath("doc.txt"), std::nullopt, verb), SE_ERR_NOASSOC);
+        EXPECT_FALSE(FOpened);
+    }
+}
+
+TEST(ShellText, IsNeverANullPointer)
+{
+    for (const String &text : {String(), String(""), String("a b"), String::fromUtf16(u"\u00e9\u20ac")}) {
+        const WideChar *chars = ShellText(text);
+        ASSERT_NE(chars, nullptr);
+        EXPECT_EQ(String::fromUtf16(chars), text);
+    }
+}
+} // namespace

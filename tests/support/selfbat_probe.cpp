@@ -1,0 +1,28 @@
+// Runs the self-removal routine in a process of its own, so that the test
+// survives the routine's exit. Arguments: the form to call ("lists", "files"
+// or "name"), then "f:<file>" and "d:<folder>" entries. When the batch starts
+// the routine ends the process with 0; otherwise this prints its answer and
+// exits with 3, showing that the program went on.
+#include <cstdio>
+#include <cstring>
+
+#include "platform/rtl/filename.h"
+#include "utility/selfbat.h"
+
+int main(int argc, char **argv)
+{
+    if (argc < 2)
+        return 2;
+    TStringList files;
+    TStringList folders;
+    for (int i = 2; i < argc; ++i) {
+        const String entry = FileNameFromBytes(argv[i], std::strlen(argv[i]));
+        (entry.startsWith("d:") ? folders : files).Add(entry.mid(2));
+    }
+    const String form = argv[1];
+    const int32 result = form == "lists"   ? RemoveFilesAndSelf(files, folders)
+                         : form == "files" ? RemoveFilesAndSelf(files)
+                                           : RemoveFilesAndSelf(files[0]);
+    std::printf("returned %d\n", result);
+    return 3;
+}
