@@ -49,30 +49,39 @@ void CpuRelax()
 }
 
 // Spins until ready() holds or the spin budget is spent; returns ready().
+// The clock is read only once a first round of spinning has not been enough.
 template <class Ready>
 bool SpinUntil(Ready ready)
 {
-    const auto deadline = Clock::now() + SpinBudget;
-    for (;;) {
-        for (int i = 0; i < 16; ++i) {
+    const auto spinRound = [&ready] {
+        for (int i = 0; i < 64; ++i) {
             if (ready())
                 return true;
             CpuRelax();
         }
-        if (Clock::now() >= deadline)
-            return ready();
+        return false;
+    };
+    if (spinRound())
+        return true;
+    const auto deadline = Clock::now() + SpinBudget;
+    while (Clock::now() < deadline) {
+        if (spinRound())
+            return true;
     }
+    return ready();
 }
 
 // Where threads sleep once spinning has not been enough. Wakers pay for the
 // lock only when somebody sleeps.
 class WakeChannel {
 public:
-    template <class Ready>
-    void Wait(Ready ready)
+    // beforeSleeping runs when spinning has not been enough.
+    template <class Ready, class BeforeSleeping>
+    void Wait(Ready ready, BeforeSleeping beforeSleeping)
     {
         if (SpinUntil(ready))
             return;
+        beforeSleeping();
         std::unique_lock lock(FLock);
         FSleepers.fetch_add(1);
         while (!ready())
@@ -139,14 +148,16 @@ private:
     std::atomic<int> FCount{0};
 };
 
-SyncQueue Queue;
+// These are never destroyed: a thread still ending, or parked in a call, at
+// process exit may use them while the exit runs the destructors.
+SyncQueue &Queue = *new SyncQueue;
 // Workers waiting for their call to be done.
-WakeChannel CallsDone;
+WakeChannel &CallsDone = *new WakeChannel;
 // The main thread waiting in WaitFor for a call or a thread's end, and other
 // threads waiting for a thread's end.
-WakeChannel CallQueuedOrThreadEnded;
+WakeChannel &CallQueuedOrThreadEnded = *new WakeChannel;
 // True while the main thread is in a loop that looks at the queue again
-// without being woken through the event loop.
+// without being woken through the event loop (also while it runs a call).
 std::atomic<bool> MainThreadPolling{false};
 // True while an event that will serve the queue is on its way.
 std::atomic<bool> ServeEventPosted{false};
@@ -189,15 +200,11 @@ bool RunQueuedCall()
     SyncCall *call = Queue.Pop();
     if (!call)
         return false;
-    // While the call runs the main thread does not look at the queue; a call
-    // that runs a nested event loop still gets further calls through events.
-    const bool wasPolling = MainThreadPolling.exchange(false);
     try {
         call->invoke(call->procedure);
     } catch (...) {
         call->error = std::current_exception();
     }
-    MainThreadPolling.store(wasPolling);
     call->done.store(true); // the worker may return at once: no access after this
     CallsDone.WakeAll();
     return true;
@@ -271,10 +278,10 @@ uint32 TThread::WaitFor()
         PollingScope polling;
         while (!Finished()) {
             if (!RunQueuedCall())
-                CallQueuedOrThreadEnded.Wait([this] { return Finished() || !Queue.Empty(); });
+                CallQueuedOrThreadEnded.Wait([this] { return Finished() || !Queue.Empty(); }, [] {});
         }
     } else {
-        CallQueuedOrThreadEnded.Wait([this] { return Finished(); });
+        CallQueuedOrThreadEnded.Wait([this] { return Finished(); }, [] {});
     }
     return 0;
 }
@@ -290,7 +297,9 @@ void TThread::RunOnMainThread(TInvoker invoke, const void *procedure)
     if (!MainThreadPolling.load())
         PostServeEvent();
     CallQueuedOrThreadEnded.WakeAll();
-    CallsDone.Wait([&call] { return call.done.load(); });
+    // A call still waiting after the spin may be stuck behind a call that
+    // runs a nested event loop, which only events reach.
+    CallsDone.Wait([&call] { return call.done.load(); }, PostServeEvent);
     if (call.error)
         std::rethrow_exception(call.error);
 }

@@ -51,8 +51,8 @@ protected:
     virtual void Execute() = 0;
 
     // Runs the procedure on the main thread and returns when it is done; an
-    // exception it raises there is raised again here. On the main thread
-    // itself the procedure runs directly.
+    // exception it raises there is raised again here. Calls run in the order
+    // they were made. On the main thread itself the procedure runs directly.
     template <class TProcedure>
         requires std::invocable<const TProcedure &>
     void Synchronize(const TProcedure &AProcedure)

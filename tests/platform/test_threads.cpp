@@ -192,6 +192,33 @@ TEST(CheckSynchronize, RunsTheQueuedCallsOnlyOnTheMainThread)
     EXPECT_TRUE(refusedOffMainThread);
 }
 
+// A call that runs a nested event loop (a modal dialog, say) still lets
+// another thread's calls through.
+TEST(Synchronize, ServesOtherThreadsWhileACallRunsANestedEventLoop)
+{
+    QEventLoop nested;
+    TEvent firstCallRunning;
+    bool secondCallRan = false;
+    ClosureThread first([&](ClosureThread &self) {
+        self.Sync([&] {
+            firstCallRunning.SetEvent();
+            nested.exec(); // the second call quits it
+        });
+    });
+    ClosureThread second([&](ClosureThread &self) {
+        firstCallRunning.WaitFor();
+        self.Sync([&] {
+            secondCallRan = true;
+            nested.quit();
+        });
+    });
+    first.Start();
+    second.Start();
+    first.WaitFor();
+    second.WaitFor();
+    EXPECT_TRUE(secondCallRan);
+}
+
 // The event loop quits while the worker still makes calls; they wait, and a
 // later WaitFor serves the rest.
 TEST(Synchronize, SurvivesTheEventLoopQuitting)
