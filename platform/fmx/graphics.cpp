@@ -5,19 +5,151 @@
 #include <QPainter>
 #include <QPainterPath>
 
-FMX_REGISTER_CLASS(TBitmap, TPersistent);
+FMX_REGISTER_CLASS(TFont, TPersistent, [](TPublisher<TFont> &p) {
+    p.Property("Family", &TFont::Family, &TFont::SetFamily);
+    p.Property("Size", &TFont::Size, &TFont::SetSize);
+    p.Property("Style", &TFont::Style, &TFont::SetStyle);
+});
+
+FMX_REGISTER_CLASS(TTextSettings, TPersistent, [](TPublisher<TTextSettings> &p) {
+    p.Property("Font", &TTextSettings::Font);
+    p.Color("FontColor", &TTextSettings::FontColor, &TTextSettings::SetFontColor);
+    p.Property("HorzAlign", &TTextSettings::HorzAlign, &TTextSettings::SetHorzAlign);
+    p.Property("VertAlign", &TTextSettings::VertAlign, &TTextSettings::SetVertAlign);
+    p.Property("WordWrap", &TTextSettings::WordWrap, &TTextSettings::SetWordWrap);
+});
 
 FMX_REGISTER_CLASS(TBrush, TPersistent, [](TPublisher<TBrush> &p) {
-    p.Color("Color", &TBrush::Color, &TBrush::SetColor);
     p.Property("Kind", &TBrush::Kind, &TBrush::SetKind);
+    p.Color("Color", &TBrush::Color, &TBrush::SetColor);
 });
 
 FMX_REGISTER_CLASS(TStrokeBrush, TBrush, [](TPublisher<TStrokeBrush> &p) {
-    p.Property("Dash", &TStrokeBrush::Dash, &TStrokeBrush::SetDash);
     p.Property("Thickness", &TStrokeBrush::Thickness, &TStrokeBrush::SetThickness);
+    p.Property("Dash", &TStrokeBrush::Dash, &TStrokeBrush::SetDash);
 });
 
-FMX_REGISTER_CLASS(TFont, TPersistent, [](TPublisher<TFont> &p) { p.Property("Size", &TFont::Size, &TFont::SetSize); });
+FMX_REGISTER_CLASS(TBitmap, TPersistent);
+
+namespace {
+template <class T>
+void change(T &field, T value, const TNotifyEvent &onChange, TObject *sender)
+{
+    if (field == value)
+        return;
+    field = value;
+    onChange(sender);
+}
+} // namespace
+
+void TFont::SetFamily(const String &family)
+{
+    change(FFamily, family, OnChange, this);
+}
+
+void TFont::SetSize(Single size)
+{
+    change(FSize, size, OnChange, this);
+}
+
+void TFont::SetStyle(TFontStyles style)
+{
+    change(FStyle, style, OnChange, this);
+}
+
+void TFont::Assign(const TPersistent *source)
+{
+    auto *font = dynamic_cast<const TFont *>(source);
+    if (!font)
+        return TPersistent::Assign(source);
+    FFamily = font->FFamily;
+    FSize = font->FSize;
+    FStyle = font->FStyle;
+    OnChange(this);
+}
+
+TTextSettings::TTextSettings()
+    : FFont(std::make_unique<TFont>())
+{
+    FFont->OnChange = [this](TObject *) { OnChange(this); };
+}
+
+template <class T>
+void TTextSettings::Change(T &field, T value)
+{
+    change(field, value, OnChange, this);
+}
+
+void TTextSettings::SetFontColor(TAlphaColor color)
+{
+    Change(FFontColor, color);
+}
+
+void TTextSettings::SetHorzAlign(TTextAlign align)
+{
+    Change(FHorzAlign, align);
+}
+
+void TTextSettings::SetVertAlign(TTextAlign align)
+{
+    Change(FVertAlign, align);
+}
+
+void TTextSettings::SetWordWrap(bool wrap)
+{
+    Change(FWordWrap, wrap);
+}
+
+void TTextSettings::Assign(const TPersistent *source)
+{
+    auto *settings = dynamic_cast<const TTextSettings *>(source);
+    if (!settings)
+        return TPersistent::Assign(source);
+    FFontColor = settings->FFontColor;
+    FHorzAlign = settings->FHorzAlign;
+    FVertAlign = settings->FVertAlign;
+    FWordWrap = settings->FWordWrap;
+    FFont->Assign(settings->Font()); // raises OnChange
+}
+
+void TBrush::SetKind(TBrushKind kind)
+{
+    change(FKind, kind, OnChange, this);
+}
+
+void TBrush::SetColor(TAlphaColor color)
+{
+    change(FColor, color, OnChange, this);
+}
+
+void TBrush::Assign(const TPersistent *source)
+{
+    auto *brush = dynamic_cast<const TBrush *>(source);
+    if (!brush)
+        return TPersistent::Assign(source);
+    FKind = brush->FKind;
+    FColor = brush->FColor;
+    OnChange(this);
+}
+
+void TStrokeBrush::SetThickness(Single thickness)
+{
+    change(FThickness, thickness, OnChange, this);
+}
+
+void TStrokeBrush::SetDash(TStrokeDash dash)
+{
+    change(FDash, dash, OnChange, this);
+}
+
+void TStrokeBrush::Assign(const TPersistent *source)
+{
+    if (auto *stroke = dynamic_cast<const TStrokeBrush *>(source)) {
+        FThickness = stroke->FThickness;
+        FDash = stroke->FDash;
+    }
+    TBrush::Assign(source);
+}
 
 namespace {
 QRectF toQt(const TRectF &r)
@@ -118,73 +250,6 @@ void TBitmap::SetImage(const QImage &image)
     OnChange(this);
 }
 
-void TBrush::SetKind(TBrushKind kind)
-{
-    if (kind == FKind)
-        return;
-    FKind = kind;
-    Changed();
-}
-
-void TBrush::SetColor(TAlphaColor color)
-{
-    if (color == FColor)
-        return;
-    FColor = color;
-    Changed();
-}
-
-void TBrush::Assign(const TPersistent *source)
-{
-    auto *brush = dynamic_cast<const TBrush *>(source);
-    if (!brush)
-        return TPersistent::Assign(source);
-    FKind = brush->FKind;
-    FColor = brush->FColor;
-    Changed();
-}
-
-void TStrokeBrush::SetThickness(Single thickness)
-{
-    if (thickness == FThickness)
-        return;
-    FThickness = thickness;
-    Changed();
-}
-
-void TStrokeBrush::SetDash(TStrokeDash dash)
-{
-    if (dash == FDash)
-        return;
-    FDash = dash;
-    Changed();
-}
-
-void TStrokeBrush::Assign(const TPersistent *source)
-{
-    if (auto *stroke = dynamic_cast<const TStrokeBrush *>(source)) {
-        FThickness = stroke->FThickness;
-        FDash = stroke->FDash;
-    }
-    TBrush::Assign(source);
-}
-
-void TFont::SetSize(Single size)
-{
-    if (size == FSize)
-        return;
-    FSize = size;
-    OnChanged(this);
-}
-
-void TFont::Assign(const TPersistent *source)
-{
-    if (auto *font = dynamic_cast<const TFont *>(source))
-        SetSize(font->Size());
-    else
-        TPersistent::Assign(source);
-}
-
 TCanvas::TCanvas(QPainter &painter)
     : FPainter(painter), FFill(std::make_unique<TBrush>(TBrushKind::Solid, claBlack)), FFont(std::make_unique<TFont>())
 {
@@ -228,7 +293,11 @@ void TCanvas::FillText(const TRectF &rect, const String &text, bool wordWrap, Si
     if (FFill->Kind() == TBrushKind::None || text.isEmpty())
         return;
     QFont font = FPainter.font();
+    if (!FFont->Family().isEmpty())
+        font.setFamily(FFont->Family());
     font.setPixelSize(std::max(1, qRound(FFont->Size())));
+    font.setBold(FFont->Style().Contains(fsBold));
+    font.setItalic(FFont->Style().Contains(fsItalic));
     FPainter.setFont(font);
     FPainter.setPen(QColor::fromRgba(FFill->Color()));
     FPainter.setOpacity(opacity);

@@ -1,13 +1,128 @@
 #pragma once
-// Pictures, brushes, fonts and the canvas that controls are painted with.
-// The canvas draws through Qt's painter; only the layer's .cpp files reach
-// the Qt objects behind these classes.
+// Fonts, text settings and brushes as the controls publish them. Each
+// raises OnChange when a value changes, so that its control mirrors it.
+// Pictures, and the canvas that draws through Qt's painter.
 #include <memory>
 
 #include "platform/fmx/types.h"
 
 class QImage;
 class QPainter;
+
+enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = TSet<TFontStyle>;
+inline const TEnumInfo &EnumNames(TFontStyle)
+{
+    static const TEnumInfo names = EnumTable<TFontStyle>(
+        "TFontStyle", {{fsBold, "fsBold"}, {fsItalic, "fsItalic"}, {fsUnderline, "fsUnderline"}, {fsStrikeOut, "fsStrikeOut"}});
+    return names;
+}
+
+// Size is in the window's units (pixels); an empty family is the system's.
+class TFont : public TPersistent {
+    FMX_CLASS(TFont)
+
+public:
+    const String &Family() const { return FFamily; }
+    void SetFamily(const String &family);
+    Single Size() const { return FSize; }
+    void SetSize(Single size);
+    TFontStyles Style() const { return FStyle; }
+    void SetStyle(TFontStyles style);
+    void Assign(const TPersistent *source) override;
+
+    TNotifyEvent OnChange;
+
+private:
+    String FFamily;
+    Single FSize = 12;
+    TFontStyles FStyle;
+};
+
+class TTextSettings : public TPersistent {
+    FMX_CLASS(TTextSettings)
+
+public:
+    TTextSettings();
+
+    TFont *Font() const { return FFont.get(); }
+    TAlphaColor FontColor() const { return FFontColor; }
+    void SetFontColor(TAlphaColor color);
+    TTextAlign HorzAlign() const { return FHorzAlign; }
+    void SetHorzAlign(TTextAlign align);
+    TTextAlign VertAlign() const { return FVertAlign; }
+    void SetVertAlign(TTextAlign align);
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool wrap);
+    void Assign(const TPersistent *source) override;
+
+    TNotifyEvent OnChange;
+
+private:
+    template <class T>
+    void Change(T &field, T value);
+
+    std::unique_ptr<TFont> FFont;
+    TAlphaColor FFontColor = claBlack;
+    TTextAlign FHorzAlign = TTextAlign::Leading;
+    TTextAlign FVertAlign = TTextAlign::Center;
+    bool FWordWrap = false;
+};
+
+enum class TBrushKind { None, Solid };
+inline const TEnumInfo &EnumNames(TBrushKind)
+{
+    static const TEnumInfo names = EnumTable<TBrushKind>("TBrushKind", {{TBrushKind::None, "None"}, {TBrushKind::Solid, "Solid"}});
+    return names;
+}
+
+class TBrush : public TPersistent {
+    FMX_CLASS(TBrush)
+
+public:
+    TBrush(TBrushKind kind, TAlphaColor color) : FKind(kind), FColor(color) {}
+
+    TBrushKind Kind() const { return FKind; }
+    void SetKind(TBrushKind kind);
+    TAlphaColor Color() const { return FColor; }
+    void SetColor(TAlphaColor color);
+    void Assign(const TPersistent *source) override;
+
+    TNotifyEvent OnChange;
+
+private:
+    TBrushKind FKind;
+    TAlphaColor FColor;
+};
+
+enum class TStrokeDash { Solid, Dash, Dot, DashDot, DashDotDot };
+inline const TEnumInfo &EnumNames(TStrokeDash)
+{
+    static const TEnumInfo names = EnumTable<TStrokeDash>("TStrokeDash", {{TStrokeDash::Solid, "Solid"},
+                                                                         {TStrokeDash::Dash, "Dash"},
+                                                                         {TStrokeDash::Dot, "Dot"},
+                                                                         {TStrokeDash::DashDot, "DashDot"},
+                                                                         {TStrokeDash::DashDotDot, "DashDotDot"}});
+    return names;
+}
+
+// The brush of an outline; Thickness is its width, Dash its pattern.
+class TStrokeBrush : public TBrush {
+    FMX_CLASS(TStrokeBrush)
+
+public:
+    using TBrush::TBrush;
+
+    Single Thickness() const { return FThickness; }
+    void SetThickness(Single thickness);
+    TStrokeDash Dash() const { return FDash; }
+    void SetDash(TStrokeDash dash);
+    void Assign(const TPersistent *source) override;
+
+private:
+    Single FThickness = 1;
+    TStrokeDash FDash = TStrokeDash::Solid;
+};
 
 class EBitmapLoadingFailed : public Exception {
 public:
@@ -40,82 +155,6 @@ public:
 
 private:
     std::unique_ptr<QImage> FImage;
-};
-
-enum class TBrushKind { None, Solid };
-inline const TEnumInfo &EnumNames(TBrushKind)
-{
-    static const TEnumInfo names =
-        EnumTable<TBrushKind>("TBrushKind", {{TBrushKind::None, "None"}, {TBrushKind::Solid, "Solid"}});
-    return names;
-}
-
-enum class TStrokeDash { Solid, Dash, Dot, DashDot, DashDotDot };
-inline const TEnumInfo &EnumNames(TStrokeDash)
-{
-    static const TEnumInfo names = EnumTable<TStrokeDash>("TStrokeDash", {{TStrokeDash::Solid, "Solid"},
-                                                                         {TStrokeDash::Dash, "Dash"},
-                                                                         {TStrokeDash::Dot, "Dot"},
-                                                                         {TStrokeDash::DashDot, "DashDot"},
-                                                                         {TStrokeDash::DashDotDot, "DashDotDot"}});
-    return names;
-}
-
-// How an area is filled: not at all, or with one colour. OnChanged follows
-// every change.
-class TBrush : public TPersistent {
-    FMX_CLASS(TBrush)
-
-public:
-    TBrush(TBrushKind kind, TAlphaColor color) : FKind(kind), FColor(color) {}
-
-    TBrushKind Kind() const { return FKind; }
-    void SetKind(TBrushKind kind);
-    TAlphaColor Color() const { return FColor; }
-    void SetColor(TAlphaColor color);
-    void Assign(const TPersistent *source) override;
-
-    TNotifyEvent OnChanged;
-
-protected:
-    void Changed() { OnChanged(this); }
-
-private:
-    TBrushKind FKind;
-    TAlphaColor FColor;
-};
-
-// How an outline is drawn: a brush with a line thickness and dash pattern.
-class TStrokeBrush : public TBrush {
-    FMX_CLASS(TStrokeBrush)
-
-public:
-    TStrokeBrush(TBrushKind kind, TAlphaColor color) : TBrush(kind, color) {}
-
-    Single Thickness() const { return FThickness; }
-    void SetThickness(Single thickness);
-    TStrokeDash Dash() const { return FDash; }
-    void SetDash(TStrokeDash dash);
-    void Assign(const TPersistent *source) override;
-
-private:
-    Single FThickness = 1;
-    TStrokeDash FDash = TStrokeDash::Solid;
-};
-
-// Sizes are in device-independent pixels.
-class TFont : public TPersistent {
-    FMX_CLASS(TFont)
-
-public:
-    Single Size() const { return FSize; }
-    void SetSize(Single size);
-    void Assign(const TPersistent *source) override;
-
-    TNotifyEvent OnChanged;
-
-private:
-    Single FSize = 12;
 };
 
 enum TCorner { TopLeft, TopRight, BottomLeft, BottomRight };

@@ -78,7 +78,7 @@ TEST(TBrush, ReportsOnlyRealChangesAndCopies)
 {
     TStrokeBrush stroke(TBrushKind::None, claBlack);
     int changes = 0;
-    stroke.OnChanged = [&](TObject *) { ++changes; };
+    stroke.OnChange = [&](TObject *) { ++changes; };
     stroke.SetColor(claBlack);
     stroke.SetKind(TBrushKind::None);
     stroke.SetThickness(1);
