@@ -1,9 +1,13 @@
 #pragma once
 // Fonts, text settings and brushes as the controls publish them. Each
 // raises OnChange when a value changes, so that its control mirrors it.
+// Pictures, and the canvas that draws through Qt's painter.
 #include <memory>
 
 #include "platform/fmx/types.h"
+
+class QImage;
+class QPainter;
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
@@ -91,7 +95,18 @@ private:
     TAlphaColor FColor;
 };
 
-// The brush of an outline; Thickness is its width.
+enum class TStrokeDash { Solid, Dash, Dot, DashDot, DashDotDot };
+inline const TEnumInfo &EnumNames(TStrokeDash)
+{
+    static const TEnumInfo names = EnumTable<TStrokeDash>("TStrokeDash", {{TStrokeDash::Solid, "Solid"},
+                                                                         {TStrokeDash::Dash, "Dash"},
+                                                                         {TStrokeDash::Dot, "Dot"},
+                                                                         {TStrokeDash::DashDot, "DashDot"},
+                                                                         {TStrokeDash::DashDotDot, "DashDotDot"}});
+    return names;
+}
+
+// The brush of an outline; Thickness is its width, Dash its pattern.
 class TStrokeBrush : public TBrush {
     FMX_CLASS(TStrokeBrush)
 
@@ -100,8 +115,80 @@ public:
 
     Single Thickness() const { return FThickness; }
     void SetThickness(Single thickness);
+    TStrokeDash Dash() const { return FDash; }
+    void SetDash(TStrokeDash dash);
     void Assign(const TPersistent *source) override;
 
 private:
     Single FThickness = 1;
+    TStrokeDash FDash = TStrokeDash::Solid;
+};
+
+class EBitmapLoadingFailed : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A picture of Width x Height pixels; empty when either is 0.
+class TBitmap : public TPersistent {
+    FMX_CLASS(TBitmap)
+
+public:
+    TBitmap();
+    ~TBitmap() override;
+
+    int Width() const;
+    int Height() const;
+    bool IsEmpty() const;
+    // A copy of another bitmap's picture; null empties this one.
+    void Assign(const TPersistent *source) override;
+    // Reads a picture file in any format Qt reads (PNG, SVG where the
+    // plug-in is present, ...); raises EBitmapLoadingFailed and keeps the
+    // old picture when the file cannot be read.
+    void LoadFromFile(const String &fileName);
+
+    // The picture itself, for the layer's Qt side.
+    const QImage &Image() const { return *FImage; }
+    void SetImage(const QImage &image);
+
+    TNotifyEvent OnChange;
+
+private:
+    std::unique_ptr<QImage> FImage;
+};
+
+enum TCorner { TopLeft, TopRight, BottomLeft, BottomRight };
+using TCorners = TSet<TCorner>;
+inline constexpr TCorners AllCorners{TopLeft, TopRight, BottomLeft, BottomRight};
+
+enum TFillTextFlag { RightToLeft };
+using TFillTextFlags = TSet<TFillTextFlag>;
+
+// Paints on a Qt painter that its creator has begun on a widget or image;
+// the painter's state is restored when the canvas goes.
+class TCanvas {
+public:
+    explicit TCanvas(QPainter &painter);
+    ~TCanvas();
+    TCanvas(const TCanvas &) = delete;
+    TCanvas &operator=(const TCanvas &) = delete;
+
+    // The brush of FillRect and the colour of FillText; solid black at first.
+    TBrush *Fill() const { return FFill.get(); }
+    TFont *Font() const { return FFont.get(); }
+
+    // Fills rect with Fill; the listed corners are rounded with the radii.
+    void FillRect(const TRectF &rect, Single xRadius, Single yRadius, TCorners corners, Single opacity);
+    // Draws the source part of bitmap scaled into destination; highSpeed
+    // scales without smoothing.
+    void DrawBitmap(const TBitmap &bitmap, const TRectF &source, const TRectF &destination, Single opacity,
+                    bool highSpeed = false);
+    // Writes text in Fill's colour inside rect, on one line unless wordWrap.
+    void FillText(const TRectF &rect, const String &text, bool wordWrap, Single opacity, TFillTextFlags flags,
+                  TTextAlign textAlign, TTextAlign vTextAlign = TTextAlign::Center);
+
+private:
+    QPainter &FPainter;
+    std::unique_ptr<TBrush> FFill;
+    std::unique_ptr<TFont> FFont;
 };
