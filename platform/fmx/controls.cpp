@@ -501,6 +501,11 @@ void TControl::RecreatePresentation()
     MakePresentation(container);
 }
 
+void TControl::TrackInput(QWidget *inner)
+{
+    FPresentation->Track(inner);
+}
+
 QWidget *TControl::CreatePresentationWidget()
 {
     return new QWidget;
