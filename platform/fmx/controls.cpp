@@ -545,7 +545,9 @@ void TControl::MirrorGeometry()
     if (!HasPresentation())
         return;
     const TRectF r = BoundsRect();
-    const QRect geometry(qRound(r.Left), qRound(r.Top), qRound(r.Right) - qRound(r.Left), qRound(r.Bottom) - qRound(r.Top));
+    QRect geometry(qRound(r.Left), qRound(r.Top), qRound(r.Right) - qRound(r.Left), qRound(r.Bottom) - qRound(r.Top));
+    if (auto *form = dynamic_cast<TCommonCustomForm *>(Parent()))
+        geometry.translate(0, form->ClientTop());
     QWidget *widget = FPresentation->Widget();
     if (widget->isWindow())
         widget->resize(geometry.size());
