@@ -515,6 +515,11 @@ void TControl::RecreatePresentation()
     MakePresentation(container);
 }
 
+void TControl::TrackInput(QWidget *inner)
+{
+    FPresentation->Track(inner);
+}
+
 QWidget *TControl::CreatePresentationWidget()
 {
     return new QWidget;

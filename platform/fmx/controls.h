@@ -157,6 +157,9 @@ protected:
     virtual void UpdatePresentation();
     // Deletes the widget; the next Presentation() makes a new one from the state.
     void RecreatePresentation();
+    // Input of an inner widget of the presentation (the editor of a spin
+    // box) reaches this control as the widget's own does.
+    void TrackInput(QWidget *inner);
     // A click that the widget itself reports (a push button's clicked
     // signal) instead of a press and release.
     virtual bool PresentationClicks() const;
