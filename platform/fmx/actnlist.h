@@ -72,9 +72,6 @@ public:
     int ActionCount() const { return int(FActions.size()); }
     TAction *Actions(int index) const;
 
-    // A list has no place among controls: a resource may write it in any object.
-    void SetParentComponent(TComponent *) override {}
-
 private:
     friend class TAction;
 
