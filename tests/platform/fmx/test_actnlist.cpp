@@ -1,3 +1,4 @@
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "platform/fmx/actnlist.h"
 #include "platform/fmx/formreader.h"
 #include "platform/fmx/forms.h"
+#include "platform/fmx/stdctrls.h"
 #include "tests/platform/fmx/fmx_test.h"
 
 namespace {
@@ -101,6 +103,25 @@ TEST_F(ActionFixture, FreeingEitherSideUnlinks)
     delete control;
     second->SetEnabled(false);
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ActionFixture, AButtonShowsTheActionsTextAndExecutesItWhenClicked)
+{
+    action->SetText("&Search");
+    auto *button = new TButton(form);
+    button->SetParent(form);
+    button->SetAction(action);
+    auto *push = qobject_cast<QPushButton *>(button->Presentation());
+    EXPECT_EQ(button->Text(), "&Search");
+    EXPECT_EQ(push->text(), "&Search");
+    QTest::mouseClick(push, Qt::LeftButton);
+    EXPECT_EQ(log, std::vector<String>{"execute"});
+    action->SetText("S&top");
+    action->SetEnabled(false);
+    EXPECT_EQ(push->text(), "S&top");
+    EXPECT_FALSE(push->isEnabled());
+    QTest::mouseClick(push, Qt::LeftButton);
+    EXPECT_EQ(log.size(), 1u);
 }
 
 TEST(TActionList, KeepsItsActionsUntilEitherIsFreed)
