@@ -34,3 +34,10 @@ void TButton::UpdatePresentation()
         MirrorFont(button, *TextSettings());
     }
 }
+
+void TButton::ActionChange(const TAction &action, const TActionState *previous)
+{
+    TPresentedTextControl::ActionChange(action, previous);
+    if (Follows(Text(), &TActionState::Text, previous))
+        SetText(action.Text());
+}

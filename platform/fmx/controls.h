@@ -6,6 +6,7 @@
 // presentation among the registered ones by name (presentation.h).
 #include <memory>
 
+#include "platform/fmx/actnlist.h"
 #include "platform/fmx/events.h"
 #include "platform/fmx/types.h"
 
@@ -42,7 +43,9 @@ public:
     virtual void Popup(Single x, Single y) = 0;
 };
 
-class TControl : public TFmxObject {
+// A control linked to an action (Action) follows its Enabled and Visible,
+// and a click executes the action unless OnClick is set.
+class TControl : public TFmxObject, public TActionClient {
     FMX_CLASS(TControl)
 
 public:
@@ -145,6 +148,7 @@ protected:
     void ParentChanged() override;
     void ChildrenChanged() override;
     void Notification(TComponent *component, TOperation operation) override;
+    void ActionChange(const TAction &action, const TActionState *previous) override;
 
     // The widget of this class; TControl makes a plain one.
     virtual QWidget *CreatePresentationWidget();

@@ -59,6 +59,7 @@ private:
     TControl *FFocusControl = nullptr;
 };
 
+// A button linked to an action also shows the action's text.
 class TButton : public TPresentedTextControl {
     FMX_CLASS(TButton)
 
@@ -69,11 +70,12 @@ public:
     // Set: a click closes the button's modal form with this result.
     TModalResult ModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult result) { FModalResult = result; }
-    // Raises OnClick, then hands ModalResult to the form.
+    // Raises OnClick (or executes the action), then hands ModalResult to the form.
     void Click() override;
 
 protected:
     void UpdatePresentation() override;
+    void ActionChange(const TAction &action, const TActionState *previous) override;
 
 private:
     TModalResult FModalResult = mrNone;
