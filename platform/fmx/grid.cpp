@@ -496,6 +496,8 @@ void TStringGrid::MirrorCurrentCell()
 
 void TStringGrid::RepaintCell(int column, int row)
 {
+    if (IsDestroying())
+        return;
     if (TGridPresentation *view = View(); view && HasCell(column, row))
         view->UpdateCellArea(column, row);
 }
