@@ -126,6 +126,9 @@ void TComponent::RemoveFreeNotification(TComponent *component)
 
 void TComponent::SetParentComponent(TComponent *parent)
 {
+    // A component without a parent relation can only sit in its owner.
+    if (parent == FOwner)
+        return;
     throw EComponentError(ClassName() + " cannot be placed in " + (parent ? parent->ClassName() : String("nothing")));
 }
 

@@ -51,6 +51,8 @@ public:
 
     // The form reader nests a component in the one it is written in; a
     // class that can be nested says how (a control takes it as its parent).
+    // A plain component sits only in its owner; anywhere else it raises
+    // EComponentError.
     virtual void SetParentComponent(TComponent *parent);
 
 protected:

@@ -17,6 +17,7 @@ FMX_REGISTER_CLASS(TControlSize, TPersistent, [](TPublisher<TControlSize> &p) {
 FMX_REGISTER_CLASS(TCustomPopupMenu, TFmxObject);
 
 FMX_REGISTER_CLASS(TControl, TFmxObject, [](TPublisher<TControl> &p) {
+    p.Property("Action", &TControl::Action, &TControl::SetAction);
     p.Property("Align", &TControl::Align, &TControl::SetAlign);
     p.Property("CanFocus", &TControl::CanFocus, &TControl::SetCanFocus);
     p.Property("ClipChildren", &TControl::ClipChildren, &TControl::SetClipChildren);
@@ -140,7 +141,8 @@ void TCommonCustomForm::AlignControls(const TRectF &area)
 }
 
 TControl::TControl(TComponent *owner)
-    : TFmxObject(owner), FPosition(std::make_unique<TPosition>()), FSize(std::make_unique<TControlSize>()),
+    : TFmxObject(owner), TActionClient(static_cast<TComponent &>(*this)),
+      FPosition(std::make_unique<TPosition>()), FSize(std::make_unique<TControlSize>()),
       FMargins(std::make_unique<TBounds>()), FPadding(std::make_unique<TBounds>())
 {
     FSize->SetSize({100, 100});
@@ -153,6 +155,7 @@ TControl::TControl(TComponent *owner)
 TControl::~TControl()
 {
     Destroying();
+    SetAction(nullptr);
     if (TCommonCustomForm *form = Root())
         form->ControlGone(this);
     SetParent(nullptr);
@@ -359,7 +362,18 @@ TCommonCustomForm *TControl::Root() const
 
 void TControl::Click()
 {
-    OnClick(this);
+    if (OnClick || !Action())
+        OnClick(this);
+    else
+        Action()->Execute();
+}
+
+void TControl::ActionChange(const TAction &action, const TActionState *previous)
+{
+    if (Follows(FEnabled, &TActionState::Enabled, previous))
+        SetEnabled(action.Enabled());
+    if (Follows(FVisible, &TActionState::Visible, previous))
+        SetVisible(action.Visible());
 }
 
 void TControl::DblClick()
@@ -501,6 +515,11 @@ void TControl::RecreatePresentation()
     MakePresentation(container);
 }
 
+void TControl::TrackInput(QWidget *inner)
+{
+    FPresentation->Track(inner);
+}
+
 QWidget *TControl::CreatePresentationWidget()
 {
     return new QWidget;
@@ -531,7 +550,9 @@ void TControl::MirrorGeometry()
     if (!HasPresentation())
         return;
     const TRectF r = BoundsRect();
-    const QRect geometry(qRound(r.Left), qRound(r.Top), qRound(r.Right) - qRound(r.Left), qRound(r.Bottom) - qRound(r.Top));
+    QRect geometry(qRound(r.Left), qRound(r.Top), qRound(r.Right) - qRound(r.Left), qRound(r.Bottom) - qRound(r.Top));
+    if (auto *form = dynamic_cast<TCommonCustomForm *>(Parent()))
+        geometry.translate(0, form->ClientTop());
     QWidget *widget = FPresentation->Widget();
     if (widget->isWindow())
         widget->resize(geometry.size());

@@ -6,6 +6,7 @@
 // presentation among the registered ones by name (presentation.h).
 #include <memory>
 
+#include "platform/fmx/actnlist.h"
 #include "platform/fmx/events.h"
 #include "platform/fmx/types.h"
 
@@ -42,7 +43,9 @@ public:
     virtual void Popup(Single x, Single y) = 0;
 };
 
-class TControl : public TFmxObject {
+// A control linked to an action (Action) follows its Enabled and Visible,
+// and a click executes the action unless OnClick is set.
+class TControl : public TFmxObject, public TActionClient {
     FMX_CLASS(TControl)
 
 public:
@@ -96,9 +99,10 @@ public:
     TCustomPopupMenu *PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TCustomPopupMenu *menu);
 
-    // While updating, layout waits; EndUpdate lays out and repaints.
-    void BeginUpdate();
-    void EndUpdate();
+    // While updating, layout waits; EndUpdate lays out and repaints. A
+    // control that batches its own repaints overrides both.
+    virtual void BeginUpdate();
+    virtual void EndUpdate();
     bool IsUpdating() const { return FUpdateCount > 0; }
     void Repaint();
 
@@ -144,6 +148,7 @@ protected:
     void ParentChanged() override;
     void ChildrenChanged() override;
     void Notification(TComponent *component, TOperation operation) override;
+    void ActionChange(const TAction &action, const TActionState *previous) override;
 
     // The widget of this class; TControl makes a plain one.
     virtual QWidget *CreatePresentationWidget();
@@ -153,6 +158,9 @@ protected:
     virtual void UpdatePresentation();
     // Deletes the widget; the next Presentation() makes a new one from the state.
     void RecreatePresentation();
+    // Input of an inner widget of the presentation (the editor of a spin
+    // box) reaches this control as the widget's own does.
+    void TrackInput(QWidget *inner);
     // A click that the widget itself reports (a push button's clicked
     // signal) instead of a press and release.
     virtual bool PresentationClicks() const;

@@ -14,11 +14,20 @@ struct TSourcePos {
     int Column = 1;
 };
 
-// Everything a resource can say goes through here.
+String quoted(const String &word)
+{
+    if (word.isEmpty())
+        return "the end of the text";
+    return word.startsWith('\'') ? word : "'" + word + "'";
+}
+
+// Every error of a resource goes through here. The reason names the word
+// where it says %w.
 [[noreturn]] void fail(const String &file, const TSourcePos &pos, const String &path, const String &word,
                        const String &reason)
 {
-    throw EResourceError(file, pos.Line, pos.Column, path, word, reason);
+    String text = reason;
+    throw EResourceError(file, pos.Line, pos.Column, path, word, text.replace("%w", quoted(word)));
 }
 
 // ---- text to tokens -------------------------------------------------------
@@ -61,7 +70,7 @@ public:
             Advance();
             t.Kind = TTokenKind::Symbol;
         } else {
-            fail(FFile, FPos, String(), String(c), "unexpected character '" + String(c) + "'");
+            fail(FFile, FPos, String(), String(c), "unexpected character %w");
         }
         t.Text = FText.mid(start, FIndex - start);
         return t;
@@ -119,7 +128,7 @@ private:
             t.Integer = text.toLongLong(&ok);
         }
         if (!ok)
-            fail(FFile, t.Pos, String(), text, "'" + text + "' is not a number");
+            fail(FFile, t.Pos, String(), text, "%w is not a number");
     }
 
     void ReadHex(TToken &t)
@@ -132,7 +141,7 @@ private:
         t.Kind = TTokenKind::Integer;
         t.Integer = int64(FText.mid(start, FIndex - start).toULongLong(&ok, 16));
         if (!ok)
-            fail(FFile, t.Pos, String(), FText.mid(start - 1, FIndex - start + 1), "'$' needs hexadecimal digits");
+            fail(FFile, t.Pos, String(), FText.mid(start - 1, FIndex - start + 1), "%w needs hexadecimal digits");
     }
 
     // 'text' with '' for a quote, and #nnn or #$hh characters, in any sequence.
@@ -142,10 +151,11 @@ private:
         for (;;) {
             if (Peek() == '\'') {
                 const TSourcePos open = FPos;
+                const int openIndex = FIndex;
                 Advance();
                 for (;;) {
                     if (AtEnd() || Peek() == '\n')
-                        fail(FFile, open, String(), FText.mid(FIndex - 1, 1), "unterminated string");
+                        fail(FFile, open, String(), FText.mid(openIndex, FIndex - openIndex), "unterminated string %w");
                     if (Peek() == '\'') {
                         Advance();
                         if (Peek() != '\'')
@@ -167,7 +177,7 @@ private:
                 bool ok = false;
                 const uint code = FText.mid(digits, FIndex - digits).toUInt(&ok, hex ? 16 : 10);
                 if (!ok || code > 0xFFFF)
-                    fail(FFile, at, String(), FText.mid(start, FIndex - start), "bad character code");
+                    fail(FFile, at, String(), FText.mid(start, FIndex - start), "bad character code %w");
                 t.Value += QChar(char16_t(code));
             } else {
                 return;
@@ -227,22 +237,30 @@ public:
 
     TResObject ReadRoot()
     {
-        TResObject root = ReadObject(String());
+        TResObject root = ReadObject();
         if (FToken.Kind != TTokenKind::End)
-            Fail(FToken, String(), "expected the end of the text, found '" + FToken.Text + "'");
+            Fail("expected the end of the text, found %w");
         return root;
     }
 
-    // The object and class name of the first line.
-    std::pair<String, String> ReadHeader()
+    // The class named on the first line.
+    String ReadClassName()
     {
         TResObject header;
-        ReadObjectHeader(header, String());
-        return {header.Name, header.ClassName};
+        ReadObjectHeader(header);
+        return header.ClassName;
     }
 
 private:
-    void Advance() { FToken = FLexer.Next(); }
+    // Errors of the lexer learn here which component they are in.
+    void Advance()
+    {
+        try {
+            FToken = FLexer.Next();
+        } catch (const EResourceError &e) {
+            throw EResourceError(e.File(), e.Line(), e.Column(), FPath, e.Word(), e.Reason());
+        }
+    }
     bool IsSymbol(const char *symbol) const
     {
         return FToken.Kind == TTokenKind::Symbol && FToken.Text == QLatin1String(symbol);
@@ -251,67 +269,67 @@ private:
     {
         return FToken.Kind == TTokenKind::Ident && FToken.Text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
-    [[noreturn]] void Fail(const TToken &at, const String &path, const String &reason)
-    {
-        fail(FFile, at.Pos, path, at.Text, reason);
-    }
-    void Expect(const char *symbol, const String &path)
+    [[noreturn]] void Fail(const String &reason) { fail(FFile, FToken.Pos, FPath, FToken.Text, reason); }
+    void Expect(const char *symbol)
     {
         if (!IsSymbol(symbol))
-            Fail(FToken, path, QString("expected '%1', found '%2'").arg(QLatin1String(symbol), FToken.Text));
+            Fail(QString("expected '%1', found %w").arg(QLatin1String(symbol)));
         Advance();
     }
-    String ExpectIdent(const String &path, const char *what)
+    String ExpectIdent(const char *what)
     {
         if (FToken.Kind != TTokenKind::Ident)
-            Fail(FToken, path, QString("expected %1, found '%2'").arg(QLatin1String(what), FToken.Text));
+            Fail(QString("expected %1, found %w").arg(QLatin1String(what)));
         const String name = FToken.Text;
         Advance();
         return name;
     }
 
-    void ReadObjectHeader(TResObject &object, const String &parentPath)
+    // Leaves FPath at the new object's path.
+    void ReadObjectHeader(TResObject &object)
     {
         object.Pos = FToken.Pos;
         if (!IsWord("object"))
-            Fail(FToken, parentPath, "expected 'object', found '" + FToken.Text + "'");
+            Fail("expected 'object', found %w");
         Advance();
-        object.Name = ExpectIdent(parentPath, "a component name");
-        Expect(":", Join(parentPath, object.Name));
+        object.Name = ExpectIdent("a component name");
+        FPath = FPath.isEmpty() ? object.Name : FPath + "." + object.Name;
+        Expect(":");
         object.ClassPos = FToken.Pos;
-        object.ClassName = ExpectIdent(Join(parentPath, object.Name), "a class name");
+        object.ClassName = ExpectIdent("a class name");
     }
 
-    TResObject ReadObject(const String &parentPath)
+    TResObject ReadObject()
     {
+        const String parentPath = FPath;
         TResObject object;
-        ReadObjectHeader(object, parentPath);
-        const String path = Join(parentPath, object.Name);
+        ReadObjectHeader(object);
         while (!IsWord("object") && !IsWord("end"))
-            object.Properties.push_back(ReadProperty(path));
+            object.Properties.push_back(ReadProperty());
         while (IsWord("object"))
-            object.Children.push_back(ReadObject(path));
+            object.Children.push_back(ReadObject());
         if (!IsWord("end"))
-            Fail(FToken, path, "expected 'object' or 'end', found '" + FToken.Text + "'");
+            Fail("expected 'object' or 'end', found %w");
+        FPath = parentPath;
         Advance();
         return object;
     }
 
-    TResProperty ReadProperty(const String &path)
+    TResProperty ReadProperty()
     {
         TResProperty property;
         property.Pos = FToken.Pos;
-        property.Name = ExpectIdent(path, "a property name");
+        property.Name = ExpectIdent("a property name");
         while (IsSymbol(".")) {
             Advance();
-            property.Name += "." + ExpectIdent(path, "a property name");
+            property.Name += "." + ExpectIdent("a property name");
         }
-        Expect("=", path);
-        property.Value = ReadValue(path);
+        Expect("=");
+        property.Value = ReadValue();
         return property;
     }
 
-    TResValue ReadValue(const String &path)
+    TResValue ReadValue()
     {
         TResValue value;
         value.Pos = FToken.Pos;
@@ -335,7 +353,7 @@ private:
             while (IsSymbol("+")) {
                 Advance();
                 if (FToken.Kind != TTokenKind::String)
-                    Fail(FToken, path, "expected a string after '+', found '" + FToken.Text + "'");
+                    Fail("expected a string after '+', found %w");
                 value.Text += FToken.Value;
                 Advance();
             }
@@ -349,45 +367,45 @@ private:
             break;
         }
         if (IsSymbol("["))
-            return ReadSet(value, path);
+            return ReadSet(value);
         if (IsSymbol("("))
-            return ReadList(value, path);
+            return ReadList(value);
         if (IsSymbol("<"))
-            return ReadCollection(value, path);
-        Fail(FToken, path, "expected a value, found '" + FToken.Text + "'");
+            return ReadCollection(value);
+        Fail("expected a value, found %w");
     }
 
-    TResValue ReadSet(TResValue &value, const String &path)
+    TResValue ReadSet(TResValue &value)
     {
         value.Kind = TResValue::vSet;
         Advance();
         while (!IsSymbol("]")) {
             if (!value.Items.empty())
-                Expect(",", path);
+                Expect(",");
             TResValue member;
             member.Pos = FToken.Pos;
             member.Kind = TResValue::vIdent;
-            member.Text = member.Raw = ExpectIdent(path, "a set member");
+            member.Text = member.Raw = ExpectIdent("a set member");
             value.Items.push_back(member);
         }
         Advance();
         return value;
     }
 
-    TResValue ReadList(TResValue &value, const String &path)
+    TResValue ReadList(TResValue &value)
     {
         value.Kind = TResValue::vList;
         Advance();
         while (!IsSymbol(")")) {
             if (FToken.Kind == TTokenKind::End)
-                Fail(FToken, path, "expected ')' at the end of the list");
-            value.Items.push_back(ReadValue(path));
+                Fail("expected ')', found %w");
+            value.Items.push_back(ReadValue());
         }
         Advance();
         return value;
     }
 
-    TResValue ReadCollection(TResValue &value, const String &path)
+    TResValue ReadCollection(TResValue &value)
     {
         value.Kind = TResValue::vCollection;
         Advance();
@@ -395,12 +413,12 @@ private:
             TResItem item;
             item.Pos = FToken.Pos;
             if (!IsWord("item"))
-                Fail(FToken, path, "expected 'item' or '>', found '" + FToken.Text + "'");
+                Fail("expected 'item' or '>', found %w");
             Advance();
             while (!IsWord("end")) {
                 if (FToken.Kind == TTokenKind::End)
-                    Fail(FToken, path, "expected 'end' after the item's properties");
-                item.Properties.push_back(ReadProperty(path));
+                    Fail("expected 'end', found %w");
+                item.Properties.push_back(ReadProperty());
             }
             Advance();
             value.Collection.push_back(std::move(item));
@@ -409,11 +427,10 @@ private:
         return value;
     }
 
-    static String Join(const String &path, const String &name) { return path.isEmpty() ? name : path + "." + name; }
-
     TLexer FLexer;
     const String &FFile;
     TToken FToken;
+    String FPath;
 };
 
 String kindName(TPropKind kind)
@@ -475,7 +492,7 @@ QHash<String, TResourceText> &registeredResources()
 
 String headerClassName(const String &text, const String &fileName)
 {
-    return TParser(text, fileName).ReadHeader().second;
+    return TParser(text, fileName).ReadClassName();
 }
 
 QHash<String, TResourceText> builtInResources()
@@ -497,7 +514,7 @@ QHash<String, TResourceText> builtInResources()
 EResourceError::EResourceError(const String &file, int line, int column, const String &path, const String &word,
                                const String &reason)
     : EReadError(QString("%1:%2:%3: %4: %5").arg(file).arg(line).arg(column).arg(path.isEmpty() ? "-" : path, reason)),
-      FFile(file), FLine(line), FColumn(column), FPath(path), FWord(word)
+      FFile(file), FLine(line), FColumn(column), FPath(path), FWord(word), FReason(reason)
 {
 }
 
@@ -509,11 +526,10 @@ public:
     void Read(const TResObject &top)
     {
         if (top.ClassName.compare(FRoot.ClassName(), Qt::CaseInsensitive) != 0)
-            fail(FFile, top.ClassPos, top.Name, top.ClassName,
-                 "the resource is for '" + top.ClassName + "', not for " + FRoot.ClassName());
+            fail(FFile, top.ClassPos, top.Name, top.ClassName, "the resource is for %w, not for " + FRoot.ClassName());
         FRoot.SetLoading();
         FLoaded.push_back(&FRoot);
-        Guard(top.Pos, top.Name, top.Name, [&] { FRoot.SetName(top.Name); });
+        Guard(top.Pos, top.Name, top.Name, String(), [&] { FRoot.SetName(top.Name); });
         ReadObject(FRoot, top, top.Name);
         ResolveReferences();
         for (TComponent *c : FLoaded)
@@ -528,15 +544,22 @@ private:
         String Path;
     };
 
+    [[noreturn]] void Fail(const TSourcePos &pos, const String &path, const String &word, const String &reason)
+    {
+        fail(FFile, pos, path, word, reason);
+    }
+
+    // Runs a step of the layer; its exception becomes a resource error,
+    // its message after prefix.
     template <class F>
-    void Guard(const TSourcePos &pos, const String &path, const String &word, F &&apply)
+    void Guard(const TSourcePos &pos, const String &path, const String &word, const String &prefix, F &&step)
     {
         try {
-            apply();
+            step();
         } catch (const EResourceError &) {
             throw;
         } catch (const Exception &error) {
-            fail(FFile, pos, path, word, error.Message());
+            Fail(pos, path, word, prefix + error.Message());
         }
     }
 
@@ -552,22 +575,22 @@ private:
     {
         const TMetaClass *cls = TMetaClass::Find(node.ClassName);
         if (!cls)
-            fail(FFile, node.ClassPos, path, node.ClassName, "unknown class '" + node.ClassName + "'");
+            Fail(node.ClassPos, path, node.ClassName, "unknown class %w");
         if (!cls->InheritsFrom(TComponent::Meta) || !cls->CanCreate())
-            fail(FFile, node.ClassPos, path, node.ClassName, "class '" + node.ClassName + "' cannot be created");
+            Fail(node.ClassPos, path, node.ClassName, "class %w cannot be created");
         const TFieldInfo *field = FRoot.ClassType().FindField(node.Name);
+        const String misfit = "class %w does not fit the field " + node.Name + " of class " +
+                              (field ? field->Class->ClassName() : String());
         if (field && !cls->InheritsFrom(*field->Class))
-            fail(FFile, node.ClassPos, path, node.ClassName,
-                 "class '" + node.ClassName + "' does not fit the field " + node.Name + " of class " +
-                     field->Class->ClassName());
+            Fail(node.ClassPos, path, node.ClassName, misfit);
         TComponent *component = nullptr;
-        Guard(node.ClassPos, path, node.ClassName, [&] { component = cls->Create(&FRoot); });
+        Guard(node.ClassPos, path, node.ClassName, "cannot create %w: ", [&] { component = cls->Create(&FRoot); });
         component->SetLoading();
         FLoaded.push_back(component);
-        Guard(node.Pos, path, node.Name, [&] { component->SetName(node.Name); });
-        Guard(node.Pos, path, node.ClassName, [&] { component->SetParentComponent(&parent); });
+        Guard(node.Pos, path, node.Name, String(), [&] { component->SetName(node.Name); });
+        Guard(node.Pos, path, node.ClassName, String(), [&] { component->SetParentComponent(&parent); });
         if (field && !field->Assign(FRoot, component))
-            fail(FFile, node.ClassPos, path, node.ClassName, "class '" + node.ClassName + "' does not fit the field " + node.Name);
+            Fail(node.ClassPos, path, node.ClassName, misfit);
         ReadObject(*component, node, path);
     }
 
@@ -576,44 +599,43 @@ private:
         const QStringList parts = property.Name.split('.');
         TObject *object = &target;
         for (int i = 0; i + 1 < parts.size(); ++i) {
-            const TPropInfo *info = Find(*object, parts[i], property, path);
-            if (info->Kind == TPropKind::Strings && i + 2 == parts.size() &&
-                parts[i + 1].compare("Strings", Qt::CaseInsensitive) == 0) {
-                SetLines(*object, *info, property.Value, path);
-                return;
-            }
-            if (info->Kind != TPropKind::Object)
-                fail(FFile, property.Pos, path, parts[i], "property '" + parts[i] + "' has no properties");
-            object = info->GetObject(*object);
+            const TPropInfo &info = Find(*object, parts[i], property, path);
+            if (info.Kind == TPropKind::Strings && i + 2 == parts.size() &&
+                parts[i + 1].compare("Strings", Qt::CaseInsensitive) == 0)
+                return SetLines(*object, info, property.Value, path);
+            if (info.Kind != TPropKind::Object)
+                Fail(property.Pos, path, parts[i], "property %w has no properties");
+            object = info.GetObject(*object);
         }
-        const TPropInfo *info = Find(*object, parts.last(), property, path);
-        Guard(property.Value.Pos, path, property.Value.Raw, [&] { SetValue(*object, *info, property.Value, path); });
+        const TPropInfo &info = Find(*object, parts.last(), property, path);
+        const TResValue &value = property.Value;
+        Guard(value.Pos, path, value.Raw, "%w does not fit " + info.Name + ": ",
+              [&] { SetValue(*object, info, value, path); });
     }
 
-    const TPropInfo *Find(const TObject &object, const String &name, const TResProperty &property, const String &path)
+    const TPropInfo &Find(const TObject &object, const String &name, const TResProperty &property, const String &path)
     {
         const TPropInfo *info = object.ClassType().FindProperty(name);
         if (!info)
-            fail(FFile, property.Pos, path, name, "unknown property '" + name + "'");
-        return info;
+            Fail(property.Pos, path, name, "unknown property %w");
+        return *info;
     }
 
     [[noreturn]] void Mismatch(const TPropInfo &info, const TResValue &value, const String &path)
     {
-        fail(FFile, value.Pos, path, value.Raw,
-             "'" + value.Raw + "' does not fit " + info.Name + " (" + kindName(info.Kind) + " expected)");
+        Fail(value.Pos, path, value.Raw, "%w does not fit " + info.Name + " (" + kindName(info.Kind) + " expected)");
     }
 
     void SetValue(TObject &object, const TPropInfo &info, const TResValue &value, const String &path)
     {
-        if (info.Kind == TPropKind::Object || info.Kind == TPropKind::Strings)
-            fail(FFile, value.Pos, path, info.Name,
-                 "property '" + info.Name + "' takes its values one by one" +
-                     (info.Kind == TPropKind::Strings ? " (" + info.Name + ".Strings = (...))" : String()));
+        if (info.Kind == TPropKind::Object)
+            Fail(value.Pos, path, info.Name, "property %w takes its properties one by one");
+        if (info.Kind == TPropKind::Strings)
+            Fail(value.Pos, path, info.Name, "property %w takes its lines as " + info.Name + ".Strings = (...)");
         if (info.Kind == TPropKind::Collection)
             return SetCollection(object, info, value, path);
         if (info.IsReadOnly())
-            fail(FFile, value.Pos, path, info.Name, "property '" + info.Name + "' is read-only");
+            Fail(value.Pos, path, info.Name, "property %w is read-only");
         switch (info.Kind) {
         case TPropKind::Integer:
             if (value.Kind != TResValue::vInteger)
@@ -630,19 +652,15 @@ private:
                 Mismatch(info, value, path);
             return info.SetString(object, value.Text);
         case TPropKind::Boolean:
-            if (value.Kind == TResValue::vIdent && value.Text.compare("True", Qt::CaseInsensitive) == 0)
-                return info.SetOrdinal(object, 1);
-            if (value.Kind == TResValue::vIdent && value.Text.compare("False", Qt::CaseInsensitive) == 0)
-                return info.SetOrdinal(object, 0);
-            Mismatch(info, value, path);
+            return info.SetOrdinal(object, BooleanValue(info, value, path));
         case TPropKind::Enum:
             return info.SetOrdinal(object, EnumValue(*info.Enum, value, path));
         case TPropKind::Set:
-            return info.SetOrdinal(object, SetBits(*info.Enum, info, value, path));
+            return info.SetOrdinal(object, SetBits(info, value, path));
         case TPropKind::Color:
             if (auto color = colorOf(value))
                 return info.SetOrdinal(object, *color);
-            fail(FFile, value.Pos, path, value.Raw, "unknown colour '" + value.Raw + "'");
+            Fail(value.Pos, path, value.Raw, "unknown colour %w");
         case TPropKind::Component:
             if (value.Kind != TResValue::vIdent)
                 Mismatch(info, value, path);
@@ -655,21 +673,32 @@ private:
         }
     }
 
+    int64 BooleanValue(const TPropInfo &info, const TResValue &value, const String &path)
+    {
+        if (value.Kind == TResValue::vIdent) {
+            if (value.Text.compare("True", Qt::CaseInsensitive) == 0)
+                return 1;
+            if (value.Text.compare("False", Qt::CaseInsensitive) == 0)
+                return 0;
+        }
+        Mismatch(info, value, path);
+    }
+
     int64 EnumValue(const TEnumInfo &names, const TResValue &value, const String &path)
     {
         if (value.Kind == TResValue::vIdent)
             if (auto v = names.ValueOf(value.Text))
                 return *v;
-        fail(FFile, value.Pos, path, value.Raw, "unknown value '" + value.Raw + "' for " + names.TypeName());
+        Fail(value.Pos, path, value.Raw, "unknown value %w for " + names.TypeName());
     }
 
-    int64 SetBits(const TEnumInfo &names, const TPropInfo &info, const TResValue &value, const String &path)
+    int64 SetBits(const TPropInfo &info, const TResValue &value, const String &path)
     {
         if (value.Kind != TResValue::vSet)
             Mismatch(info, value, path);
         uint64 bits = 0;
         for (const TResValue &member : value.Items)
-            bits |= uint64(1) << EnumValue(names, member, path);
+            bits |= uint64(1) << EnumValue(*info.Enum, member, path);
         return int64(bits);
     }
 
@@ -680,10 +709,10 @@ private:
         std::vector<String> lines;
         for (const TResValue &line : value.Items) {
             if (line.Kind != TResValue::vString)
-                fail(FFile, line.Pos, path, line.Raw, "'" + line.Raw + "' in " + info.Name + " is not a string");
+                Fail(line.Pos, path, line.Raw, "%w in " + info.Name + " is not a string");
             lines.push_back(line.Text);
         }
-        Guard(value.Pos, path, info.Name, [&] { info.SetLines(object, lines); });
+        Guard(value.Pos, path, info.Name, "%w: ", [&] { info.SetLines(object, lines); });
     }
 
     void SetCollection(TObject &object, const TPropInfo &info, const TResValue &value, const String &path)
@@ -706,27 +735,26 @@ private:
             Mismatch(info, value, path);
         const TMethodInfo *method = FRoot.ClassType().FindMethod(value.Text);
         if (!method)
-            fail(FFile, value.Pos, path, value.Raw,
-                 "unknown method '" + value.Raw + "' (no published method of " + FRoot.ClassName() + ")");
+            Fail(value.Pos, path, value.Raw, "unknown method %w (no published method of " + FRoot.ClassName() + ")");
         if (*method->Signature != *info.Signature)
-            fail(FFile, value.Pos, path, value.Raw,
-                 "method '" + value.Raw + "' does not fit the event " + info.Name);
+            Fail(value.Pos, path, value.Raw, "method %w does not fit the event " + info.Name);
         info.SetEvent(object, *method, &FRoot);
     }
 
     void ResolveReferences()
     {
         for (const TReference &ref : FReferences) {
-            TComponent *component = FRoot.FindComponent(ref.Value.Text);
-            if (!component && FRoot.Name().compare(ref.Value.Text, Qt::CaseInsensitive) == 0)
+            const TResValue &value = ref.Value;
+            TComponent *component = FRoot.FindComponent(value.Text);
+            if (!component && FRoot.Name().compare(value.Text, Qt::CaseInsensitive) == 0)
                 component = &FRoot;
             if (!component)
-                fail(FFile, ref.Value.Pos, ref.Path, ref.Value.Raw, "unknown component '" + ref.Value.Raw + "'");
+                Fail(value.Pos, ref.Path, value.Raw, "unknown component %w");
             if (!component->InheritsFrom(*ref.Property->Class))
-                fail(FFile, ref.Value.Pos, ref.Path, ref.Value.Raw,
-                     "component '" + ref.Value.Raw + "' is a " + component->ClassName() + ", not a " +
-                         ref.Property->Class->ClassName() + " as " + ref.Property->Name + " needs");
-            Guard(ref.Value.Pos, ref.Path, ref.Value.Raw, [&] { ref.Property->SetComponent(*ref.Target, component); });
+                Fail(value.Pos, ref.Path, value.Raw,
+                     "component %w is a " + component->ClassName() + ", not a " + ref.Property->Class->ClassName() +
+                         " as " + ref.Property->Name + " needs");
+            Guard(value.Pos, ref.Path, value.Raw, "%w: ", [&] { ref.Property->SetComponent(*ref.Target, component); });
         }
     }
 

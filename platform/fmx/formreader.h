@@ -36,6 +36,8 @@ public:
     int Column() const { return FColumn; }
     const String &Path() const { return FPath; }
     const String &Word() const { return FWord; }
+    // The message without the place.
+    const String &Reason() const { return FReason; }
 
 private:
     String FFile;
@@ -43,6 +45,7 @@ private:
     int FColumn;
     String FPath;
     String FWord;
+    String FReason;
 };
 
 // Reads text into root, whose class must be the one the text's first

@@ -57,6 +57,8 @@ public:
     ~TFormPresentation() override { delete FWindow.data(); }
 
     QWidget *Window() const { return FWindow; }
+    QWidget *MenuBar() const { return FMenuBar; }
+    void SetMenuBar(QWidget *bar) { FMenuBar = bar; }
     void SetWindow(QWidget *window)
     {
         FWindow = window;
@@ -95,7 +97,9 @@ private:
             FForm.Close();
             return true;
         case QEvent::Resize: {
-            const QSize size = static_cast<QResizeEvent *>(event)->size();
+            const QSize size = static_cast<QResizeEvent *>(event)->size() - QSize(0, FForm.ClientTop());
+            if (FMenuBar)
+                FMenuBar->setGeometry(0, 0, size.width(), FForm.ClientTop());
             if (size.width() != FForm.FClientWidth || size.height() != FForm.FClientHeight) {
                 FForm.FClientWidth = size.width();
                 FForm.FClientHeight = size.height();
@@ -138,6 +142,7 @@ private:
 
     TCommonCustomForm &FForm;
     QPointer<QWidget> FWindow;
+    QPointer<QWidget> FMenuBar;
     QEventLoop *FLoop = nullptr;
 };
 
@@ -197,7 +202,7 @@ void TCommonCustomForm::SetClientSize(int width, int height)
     FClientHeight = height;
     if (HasPresentation()) {
         MirrorBorder();
-        Presentation()->resize(FClientWidth, FClientHeight);
+        Presentation()->resize(FClientWidth, FClientHeight + ClientTop());
     }
     ClientResized();
 }
@@ -220,11 +225,41 @@ void TCommonCustomForm::MirrorBorder()
 {
     QWidget *window = Presentation();
     if (FBorderStyle == TFmxFormBorderStyle::Single)
-        window->setFixedSize(FClientWidth, FClientHeight);
+        window->setFixedSize(FClientWidth, FClientHeight + ClientTop());
     else {
         window->setMinimumSize(0, 0);
         window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
+}
+
+void TCommonCustomForm::SetMenuBar(QWidget *bar)
+{
+    FPresentation->SetMenuBar(bar);
+    if (!HasPresentation())
+        return;
+    PlaceMenuBar();
+    MirrorBorder();
+    Presentation()->resize(FClientWidth, FClientHeight + ClientTop());
+    for (int i = 0; i < ChildrenCount(); ++i)
+        if (auto *control = dynamic_cast<TControl *>(Children(i)))
+            control->MirrorGeometry();
+}
+
+int TCommonCustomForm::ClientTop() const
+{
+    const QWidget *bar = FPresentation->MenuBar();
+    return bar ? bar->sizeHint().height() : 0;
+}
+
+void TCommonCustomForm::PlaceMenuBar()
+{
+    QWidget *bar = FPresentation->MenuBar();
+    if (!bar)
+        return;
+    if (bar->parentWidget() != FPresentation->Window())
+        bar->setParent(FPresentation->Window());
+    bar->setGeometry(0, 0, FClientWidth, ClientTop());
+    bar->show();
 }
 
 void TCommonCustomForm::SetVisible(bool visible)
@@ -423,9 +458,10 @@ QWidget *TCommonCustomForm::Presentation()
     auto *window = new QWidget;
     FPresentation->SetWindow(window);
     window->setWindowTitle(FCaption);
-    window->resize(FClientWidth, FClientHeight);
+    window->resize(FClientWidth, FClientHeight + ClientTop());
     window->move(FLeft, FTop);
     MirrorBorder();
+    PlaceMenuBar();
     for (int i = 0; i < ChildrenCount(); ++i)
         if (auto *control = dynamic_cast<TControl *>(Children(i)); control && !control->HasPresentation())
             control->MakePresentation(window);

@@ -100,6 +100,10 @@ public:
     void DispatchKeyDown(TControl *target, Word &key, WideChar &keyChar, TShiftState shift);
     void DispatchKeyUp(TControl *target, Word &key, WideChar &keyChar, TShiftState shift);
 
+    // Shows bar, the main menu's, above the client area; null takes it
+    // away. The client area keeps its size: the window grows by the bar.
+    void SetMenuBar(QWidget *bar);
+
     // The native window, for the shell and the dialogs; made on first use.
     TWindowHandle Handle();
     // The Qt window, for the layer and its tests; made on first use with
@@ -134,6 +138,9 @@ private:
     void AlignControls(const TRectF &area);
     void ApplyPosition();
     void MirrorBorder();
+    // Where the client area starts in the window: below the menu bar.
+    int ClientTop() const;
+    void PlaceMenuBar();
     void EndModal();
     void ControlGone(TControl *control);
     void UpdateTabOrder();

@@ -1,11 +1,17 @@
 #include "platform/fmx/presentation.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/fmx/forms.h"
 
@@ -76,6 +82,74 @@ QWidget *NewPresentation(const String &name)
     return it == presentations().constEnd() ? nullptr : (*it)();
 }
 
+QColor ToQColor(TAlphaColor color)
+{
+    return QColor::fromRgba(color);
+}
+
+QFont ToQFont(const TFont &font)
+{
+    QFont result = QApplication::font();
+    if (!font.Family().isEmpty())
+        result.setFamily(font.Family());
+    result.setPixelSize(std::max(1, qRound(font.Size())));
+    result.setBold(font.Style().Contains(fsBold));
+    result.setItalic(font.Style().Contains(fsItalic));
+    result.setUnderline(font.Style().Contains(fsUnderline));
+    result.setStrikeOut(font.Style().Contains(fsStrikeOut));
+    return result;
+}
+
+Qt::Alignment ToQtAlignment(const TTextSettings &settings)
+{
+    const auto horizontal = [](TTextAlign a) -> Qt::Alignment {
+        return a == TTextAlign::Leading ? Qt::AlignLeft : a == TTextAlign::Trailing ? Qt::AlignRight : Qt::AlignHCenter;
+    };
+    const auto vertical = [](TTextAlign a) -> Qt::Alignment {
+        return a == TTextAlign::Leading ? Qt::AlignTop : a == TTextAlign::Trailing ? Qt::AlignBottom : Qt::AlignVCenter;
+    };
+    return horizontal(settings.HorzAlign()) | vertical(settings.VertAlign());
+}
+
+void MirrorFont(QWidget *widget, const TTextSettings &settings)
+{
+    widget->setFont(ToQFont(*settings.Font()));
+    QPalette palette = widget->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(QPalette::Active, role, ToQColor(settings.FontColor()));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(QPalette::Inactive, role, ToQColor(settings.FontColor()));
+    widget->setPalette(palette);
+}
+
+void MirrorTextSettings(QLabel *label, const TTextSettings &settings)
+{
+    MirrorFont(label, settings);
+    label->setAlignment(ToQtAlignment(settings));
+    label->setWordWrap(settings.WordWrap());
+}
+
+String TextWithoutAccelerator(const String &text)
+{
+    String shown;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+TSizeF AutoSizeOf(const String &text, const TTextSettings &settings, const TSizeF &current)
+{
+    const QFontMetricsF metrics(ToQFont(*settings.Font()));
+    if (settings.WordWrap()) {
+        const QRectF bounds = metrics.boundingRect(QRectF(0, 0, current.Width, 1e6), Qt::TextWordWrap, text);
+        return {current.Width, Single(std::ceil(std::max(bounds.height(), metrics.height())))};
+    }
+    return {Single(std::ceil(metrics.horizontalAdvance(text))), Single(std::ceil(metrics.height()))};
+}
+
 void GuardEvent(const std::function<void()> &handler)
 {
     try {
@@ -132,6 +206,9 @@ TControlPresentation::TControlPresentation(TControl &control, QWidget *widget)
 {
     SetPresentedObject(widget, &control);
     Track(widget);
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        connect(button, &QAbstractButton::clicked, this,
+                [this] { GuardEvent([this] { FControl.PresentationClicked(); }); });
 }
 
 TControlPresentation::~TControlPresentation()

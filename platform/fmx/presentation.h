@@ -13,8 +13,11 @@
 #include <functional>
 
 #include "platform/fmx/controls.h"
+#include "platform/fmx/graphics.h"
 
+class QFont;
 class QKeyEvent;
+class QLabel;
 
 using TPresentationFactory = std::function<QWidget *()>;
 
@@ -41,6 +44,21 @@ struct TKeyInput {
 };
 TKeyInput KeyInputOf(const QKeyEvent &event);
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = {});
+
+// Text as the controls show it.
+QColor ToQColor(TAlphaColor color);
+QFont ToQFont(const TFont &font);
+Qt::Alignment ToQtAlignment(const TTextSettings &settings);
+// Font, colour, alignment and wrapping of a label.
+void MirrorTextSettings(QLabel *label, const TTextSettings &settings);
+// Font and colour of a widget that draws its own text (a button).
+void MirrorFont(QWidget *widget, const TTextSettings &settings);
+// The text a text with accelerators shows: "&&" is "&", another "&" marks
+// the next character as the accelerator and is not shown.
+String TextWithoutAccelerator(const String &text);
+// The size a text needs in settings' font; with word wrap the width stays
+// and the height follows, else both fit the text on one line.
+TSizeF AutoSizeOf(const String &text, const TTextSettings &settings, const TSizeF &current);
 
 // Owns a control's widget and feeds its input to the control's virtual
 // operations. Key events go through the control's form first.

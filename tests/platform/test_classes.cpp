@@ -7,23 +7,11 @@
 #include "platform/rtl/classes.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filename.h"
+#include "support/string_lists.h"
 
 namespace {
-TStringList listOf(const QStringList &lines)
-{
-    TStringList list;
-    for (const String &line : lines)
-        list.Add(line);
-    return list;
-}
-
-QStringList linesOf(const TStrings &list)
-{
-    QStringList lines;
-    for (int32 i = 0; i < list.Count(); ++i)
-        lines << list[i];
-    return lines;
-}
+using testenv::linesOf;
+using testenv::listOf;
 
 TBytes memoryOf(TMemoryStream &stream)
 {

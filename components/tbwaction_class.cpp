@@ -1,0 +1,3 @@
+#include "components/tbwaction_class.h"
+
+FMX_REGISTER_CLASS(TbwAction, TAction);

@@ -1,0 +1,3 @@
+#include "components/tbwlayout_class.h"
+
+FMX_REGISTER_CLASS(TbwLayout, TLayout);

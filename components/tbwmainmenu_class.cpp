@@ -1,0 +1,3 @@
+#include "components/tbwmainmenu_class.h"
+
+FMX_REGISTER_CLASS(TbwMainMenu, TMainMenu);

@@ -1,0 +1,3 @@
+#include "components/tbwtext_class.h"
+
+FMX_REGISTER_CLASS(TbwText, TText);

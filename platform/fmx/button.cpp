@@ -1,0 +1,43 @@
+#include <QPushButton>
+
+#include "platform/fmx/forms.h"
+#include "platform/fmx/presentation.h"
+#include "platform/fmx/stdctrls.h"
+
+static const bool registered = RegisterPresentation("Button-style", [] { return new QPushButton; });
+
+FMX_REGISTER_CLASS(TButton, TPresentedTextControl, [](TPublisher<TButton> &p) {
+    p.Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult);
+});
+
+TButton::TButton(TComponent *owner)
+    : TPresentedTextControl(owner)
+{
+    Size()->SetSize({80, 22});
+    SetCanFocus(true);
+}
+
+void TButton::Click()
+{
+    TPresentedTextControl::Click();
+    if (FModalResult == mrNone)
+        return;
+    if (TCommonCustomForm *form = Root())
+        form->SetModalResult(FModalResult);
+}
+
+void TButton::UpdatePresentation()
+{
+    TPresentedTextControl::UpdatePresentation();
+    if (auto *button = qobject_cast<QAbstractButton *>(Presentation())) {
+        button->setText(Text());
+        MirrorFont(button, *TextSettings());
+    }
+}
+
+void TButton::ActionChange(const TAction &action, const TActionState *previous)
+{
+    TPresentedTextControl::ActionChange(action, previous);
+    if (Follows(Text(), &TActionState::Text, previous))
+        SetText(action.Text());
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The standard controls: labels, buttons, check boxes, panels and group
+// boxes. Text may carry an accelerator: "&Ok" shows "Ok" and Alt+O acts.
+#include <memory>
+
+#include "platform/fmx/controls.h"
+#include "platform/fmx/graphics.h"
+
+// A styled control that shows a text in its text settings.
+class TPresentedTextControl : public TStyledControl {
+    FMX_CLASS(TPresentedTextControl)
+
+public:
+    explicit TPresentedTextControl(TComponent *owner);
+
+    const String &Text() const { return FText; }
+    void SetText(const String &text);
+    TTextSettings *TextSettings() const { return FTextSettings.get(); }
+    // With AutoSize the control takes the size its shown text needs (see
+    // AutoSizeOf); the classes that offer it publish it.
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool autoSize);
+
+protected:
+    // After the text or its settings changed; the default sizes and
+    // mirrors the control.
+    virtual void TextChanged();
+    // The text as it shows; the default is Text.
+    virtual String ShownText() const { return FText; }
+    void Resize() override;
+
+private:
+    void AdjustSize();
+
+    String FText;
+    std::unique_ptr<TTextSettings> FTextSettings;
+    bool FAutoSize = false;
+};
+
+class TLabel : public TPresentedTextControl {
+    FMX_CLASS(TLabel)
+
+public:
+    // 120 x 17, word wrap on, no auto size.
+    explicit TLabel(TComponent *owner);
+
+    bool WordWrap() const { return TextSettings()->WordWrap(); }
+    void SetWordWrap(bool wrap) { TextSettings()->SetWordWrap(wrap); }
+    // The control the label's accelerator focuses.
+    TControl *FocusControl() const { return FFocusControl; }
+    void SetFocusControl(TControl *control);
+
+protected:
+    String ShownText() const override;
+    void UpdatePresentation() override;
+    void Notification(TComponent *component, TOperation operation) override;
+
+private:
+    TControl *FFocusControl = nullptr;
+};
+
+// A button linked to an action also shows the action's text.
+class TButton : public TPresentedTextControl {
+    FMX_CLASS(TButton)
+
+public:
+    // 80 x 22, can take the focus.
+    explicit TButton(TComponent *owner);
+
+    // Set: a click closes the button's modal form with this result.
+    TModalResult ModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult result) { FModalResult = result; }
+    // Raises OnClick (or executes the action), then hands ModalResult to the form.
+    void Click() override;
+
+protected:
+    void UpdatePresentation() override;
+    void ActionChange(const TAction &action, const TActionState *previous) override;
+
+private:
+    TModalResult FModalResult = mrNone;
+};
+
+class TCheckBox : public TPresentedTextControl {
+    FMX_CLASS(TCheckBox)
+
+public:
+    // 120 x 19, can take the focus.
+    explicit TCheckBox(TComponent *owner);
+
+    bool IsChecked() const { return FIsChecked; }
+    // Raises OnChange on every change, unless loading.
+    void SetIsChecked(bool checked);
+
+    TNotifyEvent OnChange;
+
+protected:
+    void UpdatePresentation() override;
+    // A click of the user: the new IsChecked (OnChange), then OnClick.
+    void PresentationClicked() override;
+
+private:
+    bool FIsChecked = false;
+};
+
+class TPanel : public TStyledControl {
+    FMX_CLASS(TPanel)
+
+public:
+    // 120 x 100.
+    explicit TPanel(TComponent *owner);
+};
+
+// A frame with its Text as the title.
+class TGroupBox : public TPresentedTextControl {
+    FMX_CLASS(TGroupBox)
+
+public:
+    // 120 x 100.
+    explicit TGroupBox(TComponent *owner);
+
+protected:
+    void UpdatePresentation() override;
+};
