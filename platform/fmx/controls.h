@@ -99,9 +99,10 @@ public:
     TCustomPopupMenu *PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TCustomPopupMenu *menu);
 
-    // While updating, layout waits; EndUpdate lays out and repaints.
-    void BeginUpdate();
-    void EndUpdate();
+    // While updating, layout waits; EndUpdate lays out and repaints. A
+    // control that batches its own repaints overrides both.
+    virtual void BeginUpdate();
+    virtual void EndUpdate();
     bool IsUpdating() const { return FUpdateCount > 0; }
     void Repaint();
 

@@ -8,6 +8,7 @@ static const bool registered = RegisterPresentation("Memo-style", [] { return ne
 FMX_REGISTER_CLASS(TMemo, TStyledControl, [](TPublisher<TMemo> &p) {
     p.Property("Lines", &TMemo::Lines);
     p.Property("ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly);
+    p.Property("ShowScrollBars", &TMemo::ShowScrollBars, &TMemo::SetShowScrollBars);
     p.Property("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap);
     p.Event("OnChange", &TMemo::OnChange);
     p.Event("OnChangeTracking", &TMemo::OnChangeTracking);
@@ -83,6 +84,13 @@ void TMemo::SetWordWrap(bool wrap)
         UpdatePresentation();
 }
 
+void TMemo::SetShowScrollBars(bool show)
+{
+    FShowScrollBars = show;
+    if (HasPresentation())
+        UpdatePresentation();
+}
+
 void TMemo::LinesChanged(bool appended)
 {
     FTypedSinceChange = false;
@@ -120,6 +128,9 @@ void TMemo::UpdatePresentation()
     FMirroring = false;
     editor->setReadOnly(FReadOnly);
     editor->setLineWrapMode(FWordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    const Qt::ScrollBarPolicy scrollBars = FShowScrollBars ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    editor->setHorizontalScrollBarPolicy(scrollBars);
+    editor->setVerticalScrollBarPolicy(scrollBars);
 }
 
 void TMemo::Typed()

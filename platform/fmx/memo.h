@@ -38,6 +38,9 @@ public:
     void SetReadOnly(bool readOnly);
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool wrap);
+    // On: scroll bars show when the lines need them; off: never.
+    bool ShowScrollBars() const { return FShowScrollBars; }
+    void SetShowScrollBars(bool show);
 
     // After every change of the lines, typed or set; not while loading.
     TNotifyEvent OnChangeTracking;
@@ -59,6 +62,7 @@ private:
     std::unique_ptr<TMemoLines> FLinesObject;
     bool FReadOnly = false;
     bool FWordWrap = false;
+    bool FShowScrollBars = true;
     bool FMirroring = false;
     bool FTypedSinceChange = false;
 };
