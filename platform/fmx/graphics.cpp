@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/fmx/presentation.h"
+
 FMX_REGISTER_CLASS(TFont, TPersistent, [](TPublisher<TFont> &p) {
     p.Property("Family", &TFont::Family, &TFont::SetFamily);
     p.Property("Size", &TFont::Size, &TFont::SetSize);
@@ -266,7 +268,7 @@ void TCanvas::FillRect(const TRectF &rect, Single xRadius, Single yRadius, TCorn
     if (FFill->Kind() == TBrushKind::None)
         return;
     const QRectF r = toQt(rect);
-    const QColor color = QColor::fromRgba(FFill->Color());
+    const QColor color = ToQColor(FFill->Color());
     FPainter.setOpacity(opacity);
     if (xRadius <= 0 || yRadius <= 0 || corners.Empty()) {
         FPainter.setRenderHint(QPainter::Antialiasing, false);
@@ -292,14 +294,8 @@ void TCanvas::FillText(const TRectF &rect, const String &text, bool wordWrap, Si
 {
     if (FFill->Kind() == TBrushKind::None || text.isEmpty())
         return;
-    QFont font = FPainter.font();
-    if (!FFont->Family().isEmpty())
-        font.setFamily(FFont->Family());
-    font.setPixelSize(std::max(1, qRound(FFont->Size())));
-    font.setBold(FFont->Style().Contains(fsBold));
-    font.setItalic(FFont->Style().Contains(fsItalic));
-    FPainter.setFont(font);
-    FPainter.setPen(QColor::fromRgba(FFill->Color()));
+    FPainter.setFont(ToQFont(*FFont));
+    FPainter.setPen(ToQColor(FFill->Color()));
     FPainter.setOpacity(opacity);
     FPainter.setLayoutDirection(flags.Contains(RightToLeft) ? Qt::RightToLeft : Qt::LeftToRight);
     const int wrap = wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
