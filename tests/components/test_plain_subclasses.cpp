@@ -6,6 +6,7 @@
 
 #include "components/tbwaction_class.h"
 #include "components/tbwactionlist_class.h"
+#include "components/tbwaniindicator_class.h"
 #include "components/tbwcheckbox_class.h"
 #include "components/tbwdateedit_class.h"
 #include "components/tbwedit_class.h"
@@ -20,6 +21,8 @@
 #include "components/tbwpopupmenu_class.h"
 #include "components/tbwrectangle_class.h"
 #include "components/tbwspinbox_class.h"
+#include "components/tbwsplitter_class.h"
+#include "components/tbwstatusbar_class.h"
 #include "components/tbwtext_class.h"
 #include "components/tbwtimeedit_class.h"
 #include "platform/fmx/formreader.h"
@@ -37,6 +40,7 @@ struct Subclass {
 const Subclass subclasses[] = {
     {TbwActionList::Meta, TActionList::Meta, std::nullopt},
     {TbwAction::Meta, TAction::Meta, std::nullopt},
+    {TbwAniIndicator::Meta, TAniIndicator::Meta, ""},
     {TbwCheckBox::Meta, TCheckBox::Meta, "checkboxstyle"},
     {TbwDateEdit::Meta, TDateEdit::Meta, ""},
     {TbwEdit::Meta, TEdit::Meta, "editstyle"},
@@ -51,6 +55,8 @@ const Subclass subclasses[] = {
     {TbwPopupMenu::Meta, TPopupMenu::Meta, std::nullopt},
     {TbwRectangle::Meta, TRectangle::Meta, std::nullopt},
     {TbwSpinBox::Meta, TSpinBox::Meta, ""},
+    {TbwSplitter::Meta, TSplitter::Meta, ""},
+    {TbwStatusBar::Meta, TStatusBar::Meta, ""},
     {TbwText::Meta, TText::Meta, ""},
     {TbwTimeEdit::Meta, TTimeEdit::Meta, ""},
 };
