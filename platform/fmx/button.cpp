@@ -3,8 +3,17 @@
 #include "platform/fmx/forms.h"
 #include "platform/fmx/presentation.h"
 #include "platform/fmx/stdctrls.h"
+#include "platform/fmx/styles.h"
 
 static const bool registered = RegisterPresentation("Button-style", [] { return new QPushButton; });
+
+// The glyph of the style holds the button's picture, at the left.
+static const bool styled = RegisterStyle("buttonstyle", [](TFmxObject &root) {
+    auto *glyph = new TControl(&root);
+    glyph->SetStyleName("glyphstyle");
+    glyph->SetAlign(TAlignLayout::Left);
+    glyph->SetParent(&root);
+});
 
 FMX_REGISTER_CLASS(TButton, TPresentedTextControl, [](TPublisher<TButton> &p) {
     p.Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult);

@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 #include <QTimeEdit>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/fmx/presentation.h"
@@ -79,7 +80,8 @@ bool hasHalfDayMarker(const String &lower)
 }
 
 // The Qt display format of a FormatDateTime format: d, m (month), y, h, n
-// (minute), s, z, the half-day markers, "/" and ":" and quoted text.
+// (minute), s, z, the half-day markers ("a/p" shows as "am/pm"), "/" and ":"
+// and quoted text.
 String qtDisplayFormat(const String &format)
 {
     const String lower = format.toLower();

@@ -50,16 +50,9 @@ QLocale numberLocale()
     return locale;
 }
 
-// The plain edit's presentation, as the number boxes that choose it see it.
-QWidget *newLineEdit()
-{
-    return new QLineEdit;
-}
-
+// The plain edit's presentation ("Edit-style") comes from the edit.
 const bool registered = RegisterPresentation("NumberBox-style", [] { return new ValueSpinWidget; }) &&
-                        RegisterPresentation("SpinBox-style", [] { return new ValueSpinWidget; }) &&
-                        RegisterPresentation("Edit-style", newLineEdit) &&
-                        RegisterPresentation("Edit-native", newLineEdit);
+                        RegisterPresentation("SpinBox-style", [] { return new ValueSpinWidget; });
 } // namespace
 
 TValueBox::TValueBox(TComponent *owner)
@@ -136,6 +129,8 @@ void TValueBox::PresentationCreated()
         spin->setLocale(numberLocale());
         // A value typed in counts once the user is done with it, as a step does at once.
         spin->setKeyboardTracking(false);
+        if (auto *editor = spin->findChild<QLineEdit *>())
+            TrackInput(editor);
         QObject::connect(spin, &QDoubleSpinBox::valueChanged, spin,
                          [this](double value) { GuardEvent([&] { Commit(value); }); });
     } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/fmx/formreader.h"
 #include "platform/fmx/forms.h"
 #include "platform/fmx/menus.h"
 #include "tests/platform/fmx/fmx_test.h"
@@ -252,5 +253,83 @@ TEST_F(PopupFixture, ALeftClickOpensNothing)
 {
     QTest::mouseClick(control->Presentation(), Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_TRUE(log.empty());
+}
+
+class TMenuForm : public TForm {
+    FMX_CLASS(TMenuForm)
+
+public:
+    using TForm::TForm;
+    TAction *actionExit = nullptr;
+    TMainMenu *pMainMenu = nullptr;
+    TMenuItem *Settings1 = nullptr;
+    TMenuItem *Exit1 = nullptr;
+    TMenuItem *N1 = nullptr;
+    TPopupMenu *PopupMenuGrid = nullptr;
+    TMenuItem *Openfile1 = nullptr;
+    TControl *pGrid = nullptr;
+    void actionExitExecute(TObject *) {}
+};
+FMX_REGISTER_CLASS(TMenuForm, TForm, [](TPublisher<TMenuForm> &p) {
+    p.Field("actionExit", &TMenuForm::actionExit);
+    p.Field("pMainMenu", &TMenuForm::pMainMenu);
+    p.Field("Settings1", &TMenuForm::Settings1);
+    p.Field("Exit1", &TMenuForm::Exit1);
+    p.Field("N1", &TMenuForm::N1);
+    p.Field("PopupMenuGrid", &TMenuForm::PopupMenuGrid);
+    p.Field("Openfile1", &TMenuForm::Openfile1);
+    p.Field("pGrid", &TMenuForm::pGrid);
+    p.Method("actionExitExecute", &TMenuForm::actionExitExecute);
+});
+
+// Items nest in their menus; an item takes its action's values except those
+// the resource gives it.
+TEST(TMainMenu, AResourceBuildsTheMenusWithTheirActions)
+{
+    TMenuForm form(nullptr);
+    ReadComponentText(form, R"(object MenuForm: TMenuForm
+  object pActionList: TActionList
+    object actionExit: TAction
+      Text = '&Exit'
+      Checked = True
+      OnExecute = actionExitExecute
+    end
+  end
+  object pMainMenu: TMainMenu
+    object Settings1: TMenuItem
+      Text = '&App'
+      object Exit1: TMenuItem
+        Action = actionExit
+      end
+      object N1: TMenuItem
+        Text = '-'
+      end
+    end
+  end
+  object PopupMenuGrid: TPopupMenu
+    object Openfile1: TMenuItem
+      Action = actionExit
+      Text = '&Open file'
+      Enabled = False
+    end
+  end
+  object pGrid: TControl
+    PopupMenu = PopupMenuGrid
+  end
+end
+)",
+                      "menus.fmx");
+    EXPECT_EQ(form.pMainMenu->Parent(), &form);
+    EXPECT_EQ(form.Settings1->Parent(), form.pMainMenu);
+    ASSERT_EQ(form.Settings1->ItemsCount(), 2);
+    EXPECT_EQ(form.Settings1->Items(0), form.Exit1);
+    EXPECT_TRUE(form.N1->IsSeparator());
+    EXPECT_EQ(form.Exit1->Text(), "&Exit");
+    EXPECT_TRUE(form.Exit1->IsChecked());
+    EXPECT_EQ(form.Openfile1->Text(), "&Open file");
+    EXPECT_FALSE(form.Openfile1->Enabled());
+    EXPECT_TRUE(form.Openfile1->IsChecked());
+    EXPECT_EQ(form.pGrid->PopupMenu(), form.PopupMenuGrid);
+    EXPECT_EQ(form.Settings1->Presentation()->menu()->actions().size(), 2);
 }
 } // namespace

@@ -178,6 +178,10 @@ TEST_F(ShownBoxes, EachBoxHasItsPresentation)
     EXPECT_NE(qobject_cast<QDoubleSpinBox *>(spin->Presentation()), nullptr);
     EXPECT_NE(qobject_cast<QLineEdit *>(edited->Presentation()), nullptr);
     EXPECT_EQ(qobject_cast<QDoubleSpinBox *>(edited->Presentation()), nullptr);
+    edited->SetValue(4);
+    edited->SetControlType(TControlType::Platform);
+    ASSERT_NE(qobject_cast<QLineEdit *>(edited->Presentation()), nullptr);
+    EXPECT_EQ(static_cast<QLineEdit *>(edited->Presentation())->text(), "4.00");
 }
 
 TEST_F(ShownBoxes, TheWidgetsShowTheValueWithItsDecimals)

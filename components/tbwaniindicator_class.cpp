@@ -1,0 +1,3 @@
+#include "components/tbwaniindicator_class.h"
+
+FMX_REGISTER_CLASS(TbwAniIndicator, TAniIndicator);
