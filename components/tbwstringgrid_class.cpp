@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/fmx/imagelist.h"
 #include "platform/fmx/objects.h"
 #include "utility/platformwrappers.h"
 
@@ -431,6 +432,16 @@ void _TMyStringGridModel::DrawColumnCell(TCanvas *canvas, TStringColumn *column,
                          AllCorners, 1);
     }
     TRectF textRect = bounds;
+    if (firstColumn && grid->ShowFileIcons() && grid->Images()) {
+        const TBitmap *picture = row < grid->FImageIndexes->Count()
+                                     ? grid->Images()->Bitmap({128, 128}, grid->FImageIndexes->GetValue(row))
+                                     : nullptr;
+        if (picture) {
+            const TRectF whole{0, 0, Single(picture->Width()), Single(picture->Height())};
+            canvas->DrawBitmap(*picture, whole, {bounds.Left + 4, bounds.Top, bounds.Left + 19, bounds.Top + 15}, 1, false);
+            textRect = {bounds.Left + 25, bounds.Top - 2, bounds.Right, bounds.Bottom};
+        }
+    }
     canvas->Fill()->SetColor(0xFF000000);
     canvas->FillText(textRect, text, false, 1, {}, TTextAlign::Leading, TTextAlign::Center);
     grid->EndUpdate();

@@ -1,4 +1,5 @@
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include "components/tbwstringgrid_class.h"
 #include "platform/fmx/formreader.h"
 #include "platform/fmx/forms.h"
+#include "platform/fmx/imagelist.h"
 #include "platform/fmx/objects.h"
 #include "platform/fmx/qt/gridview.h"
 #include "tests/platform/fmx/fmx_test.h"
@@ -335,6 +337,46 @@ TEST_F(ResultsGridFixture, CellTextIsLeftAlignedAndCentred)
     EXPECT_LT(ink.left() - cell.left(), 4);
     EXPECT_LT(ink.right(), cell.left() + 80);
     EXPECT_NEAR(ink.center().y(), cell.center().y(), 3);
+}
+
+TEST_F(ResultsGridFixture, FileIconsShowInTheFirstColumnBeforeItsText)
+{
+    QTemporaryDir dir;
+    QImage red(20, 20, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(dir.filePath("red.png")));
+    auto *pictures = new TImageList(form);
+    static_cast<TImageSourceItem *>(pictures->Source()->Add())->SetFileName(dir.filePath("red.png"));
+    grid->SetCell(0, 4, "WWWWWW");
+    grid->SetCell(1, 4, "WWWWWW");
+
+    auto inkColumns = [&](int column, QRgb colour) {
+        const QImage image = Picture();
+        const QRect cell = view->CellRect(column, 4).toRect();
+        QRect ink;
+        for (int y = cell.top(); y < cell.bottom(); ++y)
+            for (int x = cell.left(); x < cell.right() - 1; ++x)
+                if (image.pixel(x, y) == colour)
+                    ink |= QRect(x - cell.left(), y - cell.top(), 1, 1);
+        return ink;
+    };
+    const QRect textBefore = inkColumns(0, qRgb(0, 0, 0));
+    grid->SetShowFileIcons(true);
+    EXPECT_TRUE(inkColumns(0, qRgb(255, 0, 0)).isNull()); // no image list yet
+
+    grid->SetImages(pictures);
+    grid->SetRowImageIndex(4, 0);
+    EXPECT_EQ(inkColumns(0, qRgb(255, 0, 0)), QRect(4, 0, 15, 15));
+    EXPECT_GE(inkColumns(0, qRgb(0, 0, 0)).left(), 25);
+    EXPECT_LT(textBefore.left(), 4);
+    EXPECT_TRUE(inkColumns(1, qRgb(255, 0, 0)).isNull());
+    EXPECT_EQ(inkColumns(1, qRgb(0, 0, 0)).left(), textBefore.left());
+
+    grid->SetRowImageIndex(4, 5); // no such picture: text as before
+    EXPECT_TRUE(inkColumns(0, qRgb(255, 0, 0)).isNull());
+    EXPECT_EQ(inkColumns(0, qRgb(0, 0, 0)).left(), textBefore.left());
+    delete pictures;
+    EXPECT_EQ(grid->Images(), nullptr);
 }
 
 TEST(TbwStringGrid, ReadsFromAFormResource)
