@@ -3,6 +3,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/fmx/formreader.h"
@@ -196,6 +197,17 @@ protected:
     }
 };
 
+// Dark pixels of a cell, less a margin: its text.
+int textPixels(const QImage &image, const QRectF &cell)
+{
+    int count = 0;
+    const QRect inside = cell.toRect().adjusted(2, 2, -3, -3);
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += QColor(image.pixel(x, y)).lightness() < 110 ? 1 : 0;
+    return count;
+}
+
 // A shown form with a grid of three columns and ten rows.
 struct GridFixture : ::testing::Test {
     TForm *form = TForm::CreateNew(nullptr);
@@ -263,6 +275,21 @@ TEST_F(GridFixture, MouseAndKeysMoveTheCurrentCell)
     EXPECT_EQ(grid->Row(), 7);
 }
 
+TEST_F(GridFixture, AMillionRowsPaintOnlyTheRowsInView)
+{
+    grid->SetRowCount(1'000'000);
+    grid->SetCells(2, 999'999, "WWWW");
+    std::vector<int> paintedRows;
+    grid->OnDrawColumnCell = [&](TObject *, TCanvas *, TStringColumn *, const TRectF &, int row, const TValue &,
+                                 TGridDrawStates) { paintedRows.push_back(row); };
+    grid->SetRow(999'999);
+    EXPECT_EQ(view->Row(), 999'999);
+    const QImage image = Picture();
+    EXPECT_LT(paintedRows.size(), 100u);
+    EXPECT_NE(std::find(paintedRows.begin(), paintedRows.end(), 999'999), paintedRows.end());
+    EXPECT_GT(textPixels(image, view->CellRect(2, 999'999)), 10);
+}
+
 TEST_F(GridFixture, RefusedCellKeepsTheViewWhereTheGridIs)
 {
     grid->SetRow(2);
@@ -281,17 +308,6 @@ TEST_F(GridFixture, RightClickOpensThePopupMenuOnce)
     QApplication::sendEvent(view->viewport(), &event);
     EXPECT_EQ(menu.Shown, 1);
     grid->SetPopupMenu(nullptr);
-}
-
-// Dark pixels of a cell, less a margin: its text.
-int textPixels(const QImage &image, const QRectF &cell)
-{
-    int count = 0;
-    const QRect inside = cell.toRect().adjusted(2, 2, -3, -3);
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            count += QColor(image.pixel(x, y)).lightness() < 110 ? 1 : 0;
-    return count;
 }
 
 TEST_F(GridFixture, DrawsTextsOnlyWhenDrawingByDefault)
