@@ -1,7 +1,6 @@
 #include "platform/fmx/grid.h"
 
 #include <QPainter>
-#include <QScrollBar>
 
 #include "platform/fmx/imagelist.h"
 #include "platform/fmx/objects.h"
@@ -54,7 +53,7 @@ Qt::PenStyle penStyle(TStrokeDash dash)
     }
 }
 
-TShape *styleShape(TFmxObject &root, const char *name, TAlphaColor fill, TBrushKind strokeKind, TAlphaColor stroke)
+void addStyleShape(TFmxObject &root, const char *name, TAlphaColor fill, TBrushKind strokeKind, TAlphaColor stroke)
 {
     auto *shape = new TShape(&root);
     shape->SetStyleName(name);
@@ -63,12 +62,11 @@ TShape *styleShape(TFmxObject &root, const char *name, TAlphaColor fill, TBrushK
     shape->Stroke()->SetKind(strokeKind);
     shape->Stroke()->SetColor(stroke);
     shape->SetParent(&root);
-    return shape;
 }
 
 const bool styleRegistered = RegisterStyle("stringgridstyle", [](TFmxObject &root) {
-    styleShape(root, "selection", 0xFFCCE8FF, TBrushKind::None, claNull);
-    styleShape(root, "focus", claNull, TBrushKind::Solid, 0xFF3399FF);
+    addStyleShape(root, "selection", 0xFFCCE8FF, TBrushKind::None, claNull);
+    addStyleShape(root, "focus", claNull, TBrushKind::Solid, 0xFF3399FF);
 });
 } // namespace
 
@@ -257,7 +255,7 @@ void TStringColumn::UpdateCell(int row)
 void TStringColumn::DrawBackground(TCanvas *canvas, const TRectF &bounds, int, const TValue &, TGridDrawStates state)
 {
     const TStringGrid *grid = Grid();
-    if (!grid || !grid->SelectionStyle() || !state.Contains(TGridDrawState::RowSelected))
+    if (!grid || !grid->SelectionStyle() || !state.Contains(TGridDrawState::Selected))
         return;
     canvas->Fill()->Assign(grid->SelectionStyle()->Fill());
     canvas->FillRect(bounds, 0, 0, AllCorners, 1);

@@ -45,7 +45,7 @@ public:
     void UpdateCell(int row);
 
     // Paints behind the cell's content: the grid's selection behind the
-    // current row.
+    // current cell.
     virtual void DrawBackground(TCanvas *canvas, const TRectF &bounds, int row, const TValue &value,
                                 TGridDrawStates state);
     // The cell's content when the grid draws by default: its text in the
@@ -134,9 +134,9 @@ public:
     // The model's class: a TStringGridModel or a class derived from it.
     virtual const TMetaClass &ChooseModelClass() const;
 
-    // The style's "selection" shape's fill lies behind the current row, the
-    // outline of its "focus" shape frames the current cell while the grid
-    // has the focus; null while no style is loaded or the style has none.
+    // The style's "selection" shape's fill lies behind the current cell,
+    // the outline of its "focus" shape frames it while the grid has the
+    // focus; null while no style is loaded or the style has none.
     TShape *SelectionStyle() const { return FSelectionStyle; }
     TShape *FocusStyle() const { return FFocusStyle; }
 

@@ -329,7 +329,7 @@ TEST_F(GridFixture, DrawsTextsOnlyWhenDrawingByDefault)
     EXPECT_EQ(textPixels(Picture(), view->CellRect(1, 3)), 0);
 }
 
-TEST_F(GridFixture, StyleMarksTheCurrentRowAndFramesTheFocusedCell)
+TEST_F(GridFixture, StyleMarksTheCurrentCellAndFramesItWhenFocused)
 {
     const TShape *selection = grid->SelectionStyle();
     const TShape *focus = grid->FocusStyle();
@@ -342,8 +342,9 @@ TEST_F(GridFixture, StyleMarksTheCurrentRowAndFramesTheFocusedCell)
     const QImage image = Picture();
     const QRgb selected = QColor::fromRgba(selection->Fill()->Color()).rgb();
     const QRgb frame = QColor::fromRgba(focus->Stroke()->Color()).rgb();
-    EXPECT_EQ(image.pixel(CellCentre(2, 4)), selected);
-    EXPECT_NE(image.pixel(CellCentre(2, 5)), selected);
+    EXPECT_EQ(image.pixel(CellCentre(0, 4)), selected);
+    EXPECT_NE(image.pixel(CellCentre(2, 4)), selected);
+    EXPECT_NE(image.pixel(CellCentre(0, 5)), selected);
     const QRect current = view->CellRect(0, 4).toRect();
     EXPECT_EQ(image.pixel(current.left() + 10, current.top()), frame);
     EXPECT_NE(image.pixel(view->CellRect(1, 4).toRect().left() + 10, current.top()), frame);
