@@ -6,6 +6,8 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QHash>
+#include <QIcon>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -14,6 +16,7 @@
 #include <cmath>
 
 #include "platform/fmx/forms.h"
+#include "platform/fmx/imagelist.h"
 
 namespace {
 QHash<String, TPresentationFactory> &presentations()
@@ -338,4 +341,10 @@ void TControlPresentation::FocusEvent(QEvent *event)
     if (form)
         form->SetFocused(&FControl);
     FControl.DoEnter();
+}
+
+QIcon PictureIcon(TCustomImageList *images, int index)
+{
+    const TBitmap *picture = images ? images->Bitmap({16, 16}, index) : nullptr;
+    return picture ? QIcon(QPixmap::fromImage(picture->Image())) : QIcon();
 }
