@@ -13,9 +13,12 @@ constexpr std::size_t SampleSize = 4096;
 using Sample = std::array<unsigned char, SampleSize>;
 
 // The byte form of the name keeps every name openable, also those the ANSI
-// code page could not hold.
+// code page could not hold. Only a regular file counts as opened: a folder
+// would read as empty and a FIFO would block the probe.
 std::ifstream openBinary(const String &fileName)
 {
+    if (!FileExists(fileName))
+        return std::ifstream();
     return std::ifstream(FileNameToBytes(fileName).constData(), std::ios::in | std::ios::binary);
 }
 

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "platform/fmx/imagelist.h"
 #include "platform/fmx/objects.h"
 #include "platform/fmx/presentation.h"
 #include "platform/fmx/qt/gridview.h"
@@ -17,6 +18,7 @@ FMX_REGISTER_CLASS(TStringGridModel, TComponent);
 
 FMX_REGISTER_CLASS(TStringGrid, TStyledControl, [](TPublisher<TStringGrid> &p) {
     p.Property("DefaultDrawing", &TStringGrid::DefaultDrawing, &TStringGrid::SetDefaultDrawing);
+    p.Property("Images", &TStringGrid::Images, &TStringGrid::SetImages);
     p.Property("ReadOnly", &TStringGrid::ReadOnly, &TStringGrid::SetReadOnly);
     p.Property("RowCount", &TStringGrid::RowCount, &TStringGrid::SetRowCount);
     p.Property("RowHeight", &TStringGrid::RowHeight, &TStringGrid::SetRowHeight);
@@ -394,6 +396,19 @@ void TStringGrid::SetDefaultDrawing(bool defaultDrawing)
         view->Invalidate();
 }
 
+void TStringGrid::SetImages(TCustomImageList *images)
+{
+    if (images == FImages)
+        return;
+    if (FImages)
+        RemoveFreeNotification(FImages);
+    FImages = images;
+    if (FImages)
+        FreeNotification(FImages);
+    if (TGridPresentation *view = View())
+        view->Invalidate();
+}
+
 void TStringGrid::BeginUpdate()
 {
     if (TGridPresentation *view = View())
@@ -466,6 +481,13 @@ void TStringGrid::ChildrenChanged()
     LayoutChanged();
 }
 
+void TStringGrid::Notification(TComponent *component, TOperation operation)
+{
+    TStyledControl::Notification(component, operation);
+    if (operation == opRemove && component == FImages)
+        SetImages(nullptr);
+}
+
 bool TStringGrid::MoveCurrentCell(int column, int row)
 {
     if (!HasCell(column, row))
@@ -496,6 +518,8 @@ void TStringGrid::MirrorCurrentCell()
 
 void TStringGrid::RepaintCell(int column, int row)
 {
+    if (IsDestroying())
+        return;
     if (TGridPresentation *view = View(); view && HasCell(column, row))
         view->UpdateCellArea(column, row);
 }

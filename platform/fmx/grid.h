@@ -11,6 +11,7 @@
 #include "platform/fmx/graphics.h"
 #include "platform/fmx/value.h"
 
+class TCustomImageList;
 class TStringGrid;
 class TStringColumn;
 class TShape;
@@ -119,6 +120,9 @@ public:
     bool DefaultDrawing() const { return FDefaultDrawing; }
     void SetDefaultDrawing(bool defaultDrawing);
     TTextSettings *TextSettings() const { return FTextSettings.get(); }
+    // The pictures a model may paint in the cells; forgotten when freed.
+    TCustomImageList *Images() const { return FImages; }
+    void SetImages(TCustomImageList *images);
 
     // Repaints wait for the outermost EndUpdate, which repaints only the
     // cells asked for in between.
@@ -147,6 +151,7 @@ protected:
     // Clicks come from the presentation, on cells only.
     bool PresentationClicks() const override { return true; }
     void ChildrenChanged() override;
+    void Notification(TComponent *component, TOperation operation) override;
 
 private:
     friend class TStringColumn;
@@ -168,6 +173,7 @@ private:
     bool FReadOnly = false;
     bool FDefaultDrawing = true;
     std::unique_ptr<TTextSettings> FTextSettings;
+    TCustomImageList *FImages = nullptr;
     std::unique_ptr<TStringGridModel> FModel;
     TShape *FSelectionStyle = nullptr;
     TShape *FFocusStyle = nullptr;

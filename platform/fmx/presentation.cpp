@@ -195,6 +195,13 @@ TKeyInput KeyInputOf(const QKeyEvent &event)
     TKeyInput input;
     input.Key = virtualKey(event.key());
     input.Shift = ShiftStateOf(event.modifiers());
+    // The press of a modifier key holds it and its release lets it go, as
+    // the framework reports them; X11 gives the state from before the key.
+    const std::pair<int, TShiftStateItem> modifierKeys[] = {
+        {Qt::Key_Shift, ssShift}, {Qt::Key_Control, ssCtrl}, {Qt::Key_Alt, ssAlt}};
+    for (const auto &[key, item] : modifierKeys)
+        if (event.key() == key)
+            event.type() == QEvent::KeyPress ? input.Shift.Include(item) : input.Shift.Exclude(item);
     const String text = event.text();
     if (!text.isEmpty() && text[0].unicode() >= 32 && text[0].unicode() != 127)
         input.KeyChar = text[0].unicode();

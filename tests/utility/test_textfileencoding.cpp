@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filename.h"
@@ -124,6 +127,18 @@ TEST_F(TextFileTest, ProbeUtf8FileAnswersFourWays)
     for (const auto &[content, expected] : cases)
         EXPECT_EQ(ProbeUtf8File(write(content)), expected) << content.toHex().constData();
     EXPECT_EQ(ProbeUtf8File(FDir.filePath("missing")), 0);
+}
+
+TEST_F(TextFileTest, ProbesTakeWhatIsNoFileAsUnopened)
+{
+    const String folder = FDir.filePath("folder");
+    const String pipe = FDir.filePath("pipe");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(mkfifo(FileNameToBytes(pipe).constData(), 0600), 0);
+    for (const String &path : {FDir.filePath("missing"), folder, pipe}) {
+        EXPECT_EQ(DetectTextFileEncoding(path), teUnreadable) << path.toStdString();
+        EXPECT_EQ(ProbeUtf8File(path), 0) << path.toStdString();
+    }
 }
 
 TEST(TextFileRoutines, IsValidUtf8BytesChecksStructureOnly)
