@@ -88,7 +88,7 @@ TMenuItem::TMenuItem(TComponent *owner)
       FPresentation(std::make_unique<QAction>())
 {
     // Qt flips a checkable action's mark on its own; the item's state decides.
-    QObject::connect(FPresentation.get(), &QAction::triggered, [this] {
+    QObject::connect(FPresentation.get(), &QAction::triggered, FPresentation.get(), [this] {
         GuardEvent([this] {
             FPresentation->setChecked(FIsChecked);
             Click();

@@ -352,6 +352,9 @@ void TControlPresentation::FocusEvent(QEvent *event)
 
 QIcon PictureIcon(TCustomImageList *images, int index)
 {
-    const TBitmap *picture = images ? images->Bitmap({16, 16}, index) : nullptr;
+    // A list being destroyed is no image list any more: its users hear of it
+    // from inside its destructor and may still ask it for pictures.
+    const bool usable = images && !images->IsDestroying();
+    const TBitmap *picture = usable ? images->Bitmap({16, 16}, index) : nullptr;
     return picture ? QIcon(QPixmap::fromImage(picture->Image())) : QIcon();
 }
