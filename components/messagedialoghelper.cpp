@@ -27,6 +27,12 @@ std::unique_ptr<TForm> NewWindow(const String &caption, int width, int height)
     return window;
 }
 
+// Messages are shown as they stand: an "&" in a file name marks no accelerator.
+String LiteralLabelText(const String &text)
+{
+    return String(text).replace(String("&"), String("&&"));
+}
+
 // The fixed-size window of a message or question: its text wraps within
 // the label, the window does not grow.
 std::unique_ptr<TForm> NewTextWindow(const String &caption, int width, const String &text, TNotifyEvent onActivate)
@@ -41,7 +47,7 @@ std::unique_ptr<TForm> NewTextWindow(const String &caption, int width, const Str
     label->TextSettings()->SetHorzAlign(TTextAlign::Leading);
     label->SetAutoSize(false);
     label->SetBounds(8, 16, 332, 70);
-    label->SetText(text);
+    label->SetText(LiteralLabelText(text));
     return window;
 }
 
@@ -104,7 +110,7 @@ int32 TMessageDialogHelper::ShowPictureQuestion(const String &caption, const Str
     auto *label = new TbwLabel(window.get());
     label->SetParent(window.get());
     label->SetBounds(136, 16, 281, 49);
-    label->SetText(question);
+    label->SetText(LiteralLabelText(question));
     label->TextSettings()->SetWordWrap(true);
 
     // The "&No" button covers most of "&Yes" at the default button size.

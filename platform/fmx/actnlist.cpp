@@ -93,13 +93,8 @@ TActionList::~TActionList()
 
 void TActionList::SetImages(TCustomImageList *images)
 {
-    if (images == FImages)
+    if (!ReplaceReference(FImages, images))
         return;
-    if (FImages)
-        RemoveFreeNotification(FImages);
-    FImages = images;
-    if (FImages)
-        FreeNotification(FImages);
     for (TAction *action : FActions)
         action->Refresh();
 }

@@ -31,13 +31,8 @@ TButton::TButton(TComponent *owner)
 
 void TButton::SetImages(TCustomImageList *images)
 {
-    if (images == FImages)
+    if (!ReplaceReference(FImages, images))
         return;
-    if (FImages)
-        RemoveFreeNotification(FImages);
-    FImages = images;
-    if (FImages)
-        FreeNotification(FImages);
     if (HasPresentation())
         UpdatePresentation();
 }

@@ -62,13 +62,8 @@ TCustomImageList *imagesOf(const TMenuItem &item)
 // A menu's pictures, which its items show as soon as they change.
 void setImages(TFmxObject &menu, TCustomImageList *&field, TCustomImageList *images)
 {
-    if (images == field)
+    if (!menu.ReplaceReference(field, images))
         return;
-    if (field)
-        menu.RemoveFreeNotification(field);
-    field = images;
-    if (field)
-        menu.FreeNotification(field);
     for (TMenuItem *item : itemsOf(menu))
         item->UpdatePresentation();
 }

@@ -1,6 +1,7 @@
 // The message windows: their results for every way of closing them, their
 // layout and tab chain, the default button's focus and the wrappers' texts.
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -391,6 +392,19 @@ TEST(MessageDialogs, WordTheErrorMessages)
             [&] { return c.Show(helper); });
         EXPECT_EQ(result, 1);
     }
+}
+
+TEST(MessageDialogs, ShowAnAmpersandInTheMessageAsItStands)
+{
+    TMessageDialogHelper helper;
+    WithModalAnswer(
+        [&](TCommonCustomForm &window) {
+            auto *label = FindByText<TbwLabel>(window, "The file /tmp/R&&D/a.txt not exists");
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(qobject_cast<QLabel *>(label->Presentation())->text(), "The file /tmp/R&D/a.txt not exists");
+            Click(*FindByText<TbwButton>(window, "&Ok"));
+        },
+        [&] { return helper.ShowFileNotFound("Demo", "/tmp/R&D/a.txt"); });
 }
 
 TEST(MessageDialogs, DestroyTheirWindowsWhenTheyReturn)
