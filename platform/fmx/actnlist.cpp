@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/fmx/imagelist.h"
+
 FMX_REGISTER_CLASS(TAction, TComponent, [](TPublisher<TAction> &p) {
     p.Property("Checked", &TAction::Checked, &TAction::SetChecked);
     p.Property("Enabled", &TAction::Enabled, &TAction::SetEnabled);
@@ -11,7 +13,9 @@ FMX_REGISTER_CLASS(TAction, TComponent, [](TPublisher<TAction> &p) {
     p.Event("OnExecute", &TAction::OnExecute);
 });
 
-FMX_REGISTER_CLASS(TActionList, TComponent);
+FMX_REGISTER_CLASS(TActionList, TComponent, [](TPublisher<TActionList> &p) {
+    p.Property("Images", &TActionList::Images, &TActionList::SetImages);
+});
 
 TAction::TAction(TComponent *owner)
     : TComponent(owner)
@@ -63,6 +67,11 @@ void TAction::Refresh()
         client->ActionChange(*this, &FState);
 }
 
+TCustomImageList *TAction::Images() const
+{
+    return FActionList ? FActionList->Images() : nullptr;
+}
+
 bool TAction::Execute()
 {
     if (!Enabled() || !OnExecute)
@@ -80,6 +89,21 @@ TActionList::~TActionList()
 {
     while (!FActions.empty())
         FActions.back()->SetActionList(nullptr);
+}
+
+void TActionList::SetImages(TCustomImageList *images)
+{
+    if (!ReplaceReference(FImages, images))
+        return;
+    for (TAction *action : FActions)
+        action->Refresh();
+}
+
+void TActionList::Notification(TComponent *component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == FImages)
+        SetImages(nullptr);
 }
 
 TAction *TActionList::Actions(int index) const

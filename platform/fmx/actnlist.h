@@ -1,14 +1,16 @@
 #pragma once
-// Actions and action lists. An action holds a command's text, picture, check
-// mark, enabled and visible state and its OnExecute; the controls and menu
-// items linked to it (TActionClient) show that state and execute the action
-// when they are clicked. The form reader nests actions in their list.
+// Actions and action lists. An action holds a command's text, picture (an
+// index into its list's Images), check mark, enabled and visible state and
+// its OnExecute; the controls and menu items linked to it (TActionClient)
+// show that state and execute the action when they are clicked. The form
+// reader nests actions in their list.
 #include <vector>
 
 #include "platform/fmx/component.h"
 
 class TActionList;
 class TActionClient;
+class TCustomImageList;
 
 // What an action lends the controls and menu items linked to it.
 struct TActionState {
@@ -40,6 +42,8 @@ public:
     bool Visible() const { return FState.Visible; }
     void SetVisible(bool visible) { Change(&TActionState::Visible, visible); }
     const TActionState &State() const { return FState; }
+    // The pictures of the action's list; null without either.
+    TCustomImageList *Images() const;
 
     // Runs OnExecute when the action is enabled and has one; true when it ran.
     virtual bool Execute();
@@ -54,7 +58,8 @@ private:
 
     template <class T>
     void Change(T TActionState::*member, const T &value);
-    // Every client shows the action anew, its values unchanged (a new list or pictures).
+    // Every client shows the action anew, its values unchanged (a new list
+    // or new pictures).
     void Refresh();
 
     TActionList *FActionList = nullptr;
@@ -71,11 +76,17 @@ public:
 
     int ActionCount() const { return int(FActions.size()); }
     TAction *Actions(int index) const;
+    TCustomImageList *Images() const { return FImages; }
+    void SetImages(TCustomImageList *images);
+
+protected:
+    void Notification(TComponent *component, TOperation operation) override;
 
 private:
     friend class TAction;
 
     std::vector<TAction *> FActions;
+    TCustomImageList *FImages = nullptr;
 };
 
 // The side of a control or menu item that shows an action. Linking takes

@@ -1,6 +1,7 @@
 #include <QPushButton>
 
 #include "platform/fmx/forms.h"
+#include "platform/fmx/imagelist.h"
 #include "platform/fmx/presentation.h"
 #include "platform/fmx/stdctrls.h"
 #include "platform/fmx/styles.h"
@@ -16,6 +17,8 @@ static const bool styled = RegisterStyle("buttonstyle", [](TFmxObject &root) {
 });
 
 FMX_REGISTER_CLASS(TButton, TPresentedTextControl, [](TPublisher<TButton> &p) {
+    p.Property("ImageIndex", &TButton::ImageIndex, &TButton::SetImageIndex);
+    p.Property("Images", &TButton::Images, &TButton::SetImages);
     p.Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult);
 });
 
@@ -24,6 +27,30 @@ TButton::TButton(TComponent *owner)
 {
     Size()->SetSize({80, 22});
     SetCanFocus(true);
+}
+
+void TButton::SetImages(TCustomImageList *images)
+{
+    if (!ReplaceReference(FImages, images))
+        return;
+    if (HasPresentation())
+        UpdatePresentation();
+}
+
+void TButton::SetImageIndex(int index)
+{
+    if (index == FImageIndex)
+        return;
+    FImageIndex = index;
+    if (HasPresentation())
+        UpdatePresentation();
+}
+
+void TButton::Notification(TComponent *component, TOperation operation)
+{
+    TPresentedTextControl::Notification(component, operation);
+    if (operation == opRemove && component == FImages)
+        SetImages(nullptr);
 }
 
 void TButton::Click()
@@ -41,6 +68,8 @@ void TButton::UpdatePresentation()
     if (auto *button = qobject_cast<QAbstractButton *>(Presentation())) {
         button->setText(Text());
         MirrorFont(button, *TextSettings());
+        TCustomImageList *images = FImages || !Action() ? FImages : Action()->Images();
+        button->setIcon(PictureIcon(images, FImageIndex));
     }
 }
 
@@ -49,4 +78,9 @@ void TButton::ActionChange(const TAction &action, const TActionState *previous)
     TPresentedTextControl::ActionChange(action, previous);
     if (Follows(Text(), &TActionState::Text, previous))
         SetText(action.Text());
+    if (Follows(FImageIndex, &TActionState::ImageIndex, previous))
+        FImageIndex = action.ImageIndex();
+    // The action's list may have brought other pictures.
+    if (HasPresentation())
+        UpdatePresentation();
 }

@@ -48,6 +48,18 @@ public:
     // and the other way round.
     void FreeNotification(TComponent *component);
     void RemoveFreeNotification(TComponent *component);
+    // Points field at component and moves the free notification along with
+    // it; false when field pointed there already.
+    template <class T>
+    bool ReplaceReference(T *&field, T *component)
+    {
+        if (field == component)
+            return false;
+        RemoveFreeNotification(field);
+        field = component;
+        FreeNotification(component);
+        return true;
+    }
 
     // The form reader nests a component in the one it is written in; a
     // class that can be nested says how (a control takes it as its parent).

@@ -308,13 +308,7 @@ bool TControl::IsFocused() const
 
 void TControl::SetPopupMenu(TCustomPopupMenu *menu)
 {
-    if (menu == FPopupMenu)
-        return;
-    if (FPopupMenu)
-        RemoveFreeNotification(FPopupMenu);
-    FPopupMenu = menu;
-    if (FPopupMenu)
-        FreeNotification(FPopupMenu);
+    ReplaceReference(FPopupMenu, menu);
 }
 
 void TControl::Notification(TComponent *component, TOperation operation)

@@ -24,13 +24,8 @@ TLabel::TLabel(TComponent *owner)
 
 void TLabel::SetFocusControl(TControl *control)
 {
-    if (control == FFocusControl)
+    if (!ReplaceReference(FFocusControl, control))
         return;
-    if (FFocusControl)
-        RemoveFreeNotification(FFocusControl);
-    FFocusControl = control;
-    if (FFocusControl)
-        FreeNotification(FFocusControl);
     if (HasPresentation())
         UpdatePresentation();
 }

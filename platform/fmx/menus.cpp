@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/fmx/forms.h"
+#include "platform/fmx/imagelist.h"
 #include "platform/fmx/presentation.h"
 
 FMX_REGISTER_CLASS(TMenuItem, TFmxObject, [](TPublisher<TMenuItem> &p) {
@@ -19,9 +20,12 @@ FMX_REGISTER_CLASS(TMenuItem, TFmxObject, [](TPublisher<TMenuItem> &p) {
     p.Event("OnClick", &TMenuItem::OnClick);
 });
 
-FMX_REGISTER_CLASS(TMainMenu, TFmxObject);
+FMX_REGISTER_CLASS(TMainMenu, TFmxObject, [](TPublisher<TMainMenu> &p) {
+    p.Property("Images", &TMainMenu::Images, &TMainMenu::SetImages);
+});
 
 FMX_REGISTER_CLASS(TPopupMenu, TCustomPopupMenu, [](TPublisher<TPopupMenu> &p) {
+    p.Property("Images", &TPopupMenu::Images, &TPopupMenu::SetImages);
     p.Event("OnPopup", &TPopupMenu::OnPopup);
 });
 
@@ -43,6 +47,27 @@ TMenuItem *itemOf(const TFmxObject &parent, int index)
     return items[size_t(index)];
 }
 
+// The pictures of the menu an item sits in.
+TCustomImageList *imagesOf(const TMenuItem &item)
+{
+    for (TFmxObject *p = item.Parent(); p; p = p->Parent()) {
+        if (auto *menu = dynamic_cast<TMainMenu *>(p))
+            return menu->Images();
+        if (auto *menu = dynamic_cast<TPopupMenu *>(p))
+            return menu->Images();
+    }
+    return nullptr;
+}
+
+// A menu's pictures, which its items show as soon as they change.
+void setImages(TFmxObject &menu, TCustomImageList *&field, TCustomImageList *images)
+{
+    if (!menu.ReplaceReference(field, images))
+        return;
+    for (TMenuItem *item : itemsOf(menu))
+        item->UpdatePresentation();
+}
+
 // The container shows the parent's items, in their order.
 void showItems(QWidget &container, const TFmxObject &parent)
 {
@@ -58,7 +83,7 @@ TMenuItem::TMenuItem(TComponent *owner)
       FPresentation(std::make_unique<QAction>())
 {
     // Qt flips a checkable action's mark on its own; the item's state decides.
-    QObject::connect(FPresentation.get(), &QAction::triggered, [this] {
+    QObject::connect(FPresentation.get(), &QAction::triggered, FPresentation.get(), [this] {
         GuardEvent([this] {
             FPresentation->setChecked(FIsChecked);
             Click();
@@ -146,6 +171,7 @@ void TMenuItem::UpdatePresentation()
     // Only a checked item shows a check box.
     action.setCheckable(FIsChecked);
     action.setChecked(FIsChecked);
+    action.setIcon(PictureIcon(imagesOf(*this), FImageIndex));
     for (TMenuItem *item : itemsOf(*this))
         item->UpdatePresentation();
 }
@@ -191,6 +217,18 @@ int TMainMenu::ItemsCount() const
 TMenuItem *TMainMenu::Items(int index) const
 {
     return itemOf(*this, index);
+}
+
+void TMainMenu::SetImages(TCustomImageList *images)
+{
+    setImages(*this, FImages, images);
+}
+
+void TMainMenu::Notification(TComponent *component, TOperation operation)
+{
+    TFmxObject::Notification(component, operation);
+    if (operation == opRemove && component == FImages)
+        SetImages(nullptr);
 }
 
 QMenuBar *TMainMenu::Presentation() const
@@ -247,6 +285,18 @@ TMenuItem *TPopupMenu::Items(int index) const
     return itemOf(*this, index);
 }
 
+void TPopupMenu::SetImages(TCustomImageList *images)
+{
+    setImages(*this, FImages, images);
+}
+
+void TPopupMenu::Notification(TComponent *component, TOperation operation)
+{
+    TCustomPopupMenu::Notification(component, operation);
+    if (operation == opRemove && component == FImages)
+        SetImages(nullptr);
+}
+
 QMenu *TPopupMenu::Presentation() const
 {
     return FMenu.get();
@@ -255,8 +305,6 @@ QMenu *TPopupMenu::Presentation() const
 void TPopupMenu::Popup(Single x, Single y)
 {
     DoPopup();
-    for (TMenuItem *item : itemsOf(*this))
-        item->UpdatePresentation();
     FMenu->exec(QPoint(qRound(x), qRound(y)));
 }
 

@@ -13,6 +13,7 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class TCommonCustomForm;
+class TCustomImageList;
 
 // An item linked to an action shows its text, picture, check mark and its
 // enabled and visible state, and a click executes it unless OnClick is set.
@@ -74,6 +75,8 @@ public:
 
     int ItemsCount() const;
     TMenuItem *Items(int index) const;
+    TCustomImageList *Images() const { return FImages; }
+    void SetImages(TCustomImageList *images);
 
     // The bar that shows the menu; for the layer and its tests.
     QMenuBar *Presentation() const;
@@ -81,11 +84,13 @@ public:
 protected:
     void ParentChanged() override;
     void ChildrenChanged() override;
+    void Notification(TComponent *component, TOperation operation) override;
 
 private:
     void AttachTo(TCommonCustomForm *form);
 
     TCommonCustomForm *FForm = nullptr;
+    TCustomImageList *FImages = nullptr;
     std::unique_ptr<QMenuBar> FBar;
 };
 
@@ -98,6 +103,8 @@ public:
 
     int ItemsCount() const;
     TMenuItem *Items(int index) const;
+    TCustomImageList *Images() const { return FImages; }
+    void SetImages(TCustomImageList *images);
 
     // Raises OnPopup, then shows the menu at a point of the screen until an
     // item is chosen or the menu is closed.
@@ -111,7 +118,9 @@ public:
 protected:
     virtual void DoPopup();
     void ChildrenChanged() override;
+    void Notification(TComponent *component, TOperation operation) override;
 
 private:
+    TCustomImageList *FImages = nullptr;
     std::unique_ptr<QMenu> FMenu;
 };

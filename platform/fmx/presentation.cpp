@@ -6,6 +6,8 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QHash>
+#include <QIcon>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -14,6 +16,7 @@
 #include <cmath>
 
 #include "platform/fmx/forms.h"
+#include "platform/fmx/imagelist.h"
 
 namespace {
 QHash<String, TPresentationFactory> &presentations()
@@ -345,4 +348,13 @@ void TControlPresentation::FocusEvent(QEvent *event)
     if (form)
         form->SetFocused(&FControl);
     FControl.DoEnter();
+}
+
+QIcon PictureIcon(TCustomImageList *images, int index)
+{
+    // A list being destroyed is no image list any more: its users hear of it
+    // from inside its destructor and may still ask it for pictures.
+    const bool usable = images && !images->IsDestroying();
+    const TBitmap *picture = usable ? images->Bitmap({16, 16}, index) : nullptr;
+    return picture ? QIcon(QPixmap::fromImage(picture->Image())) : QIcon();
 }

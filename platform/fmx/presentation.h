@@ -16,8 +16,10 @@
 #include "platform/fmx/graphics.h"
 
 class QFont;
+class QIcon;
 class QKeyEvent;
 class QLabel;
+class TCustomImageList;
 
 using TPresentationFactory = std::function<QWidget *()>;
 
@@ -59,6 +61,10 @@ String TextWithoutAccelerator(const String &text);
 // The size a text needs in settings' font; with word wrap the width stays
 // and the height follows, else both fit the text on one line.
 TSizeF AutoSizeOf(const String &text, const TTextSettings &settings, const TSizeF &current);
+
+// Picture index of images as the 16 x 16 icon of a menu item or button;
+// an empty icon without images or without that picture.
+QIcon PictureIcon(TCustomImageList *images, int index);
 
 // Owns a control's widget and feeds its input to the control's virtual
 // operations. Key events go through the control's form first.

@@ -6,6 +6,8 @@
 #include "platform/fmx/controls.h"
 #include "platform/fmx/graphics.h"
 
+class TCustomImageList;
+
 // A styled control that shows a text in its text settings.
 class TPresentedTextControl : public TStyledControl {
     FMX_CLASS(TPresentedTextControl)
@@ -59,13 +61,20 @@ private:
     TControl *FFocusControl = nullptr;
 };
 
-// A button linked to an action also shows the action's text.
+// A button shows picture ImageIndex of its Images, or of its action's list
+// when it has no Images of its own. Linked to an action it also shows the
+// action's text and picture.
 class TButton : public TPresentedTextControl {
     FMX_CLASS(TButton)
 
 public:
     // 80 x 22, can take the focus.
     explicit TButton(TComponent *owner);
+
+    TCustomImageList *Images() const { return FImages; }
+    void SetImages(TCustomImageList *images);
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int index);
 
     // Set: a click closes the button's modal form with this result.
     TModalResult ModalResult() const { return FModalResult; }
@@ -76,9 +85,12 @@ public:
 protected:
     void UpdatePresentation() override;
     void ActionChange(const TAction &action, const TActionState *previous) override;
+    void Notification(TComponent *component, TOperation operation) override;
 
 private:
     TModalResult FModalResult = mrNone;
+    TCustomImageList *FImages = nullptr;
+    int FImageIndex = -1;
 };
 
 class TCheckBox : public TPresentedTextControl {

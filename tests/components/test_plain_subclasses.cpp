@@ -11,6 +11,8 @@
 #include "components/tbwdateedit_class.h"
 #include "components/tbwedit_class.h"
 #include "components/tbwgroupbox_class.h"
+#include "components/tbwimage_class.h"
+#include "components/tbwimagelist_class.h"
 #include "components/tbwlabel_class.h"
 #include "components/tbwlayout_class.h"
 #include "components/tbwmainmenu_class.h"
@@ -45,6 +47,8 @@ const Subclass subclasses[] = {
     {TbwDateEdit::Meta, TDateEdit::Meta, ""},
     {TbwEdit::Meta, TEdit::Meta, "editstyle"},
     {TbwGroupBox::Meta, TGroupBox::Meta, "groupboxstyle"},
+    {TbwImage::Meta, TImage::Meta, std::nullopt},
+    {TbwImageList::Meta, TImageList::Meta, std::nullopt},
     {TbwLabel::Meta, TLabel::Meta, ""},
     {TbwLayout::Meta, TLayout::Meta, std::nullopt},
     {TbwMainMenu::Meta, TMainMenu::Meta, std::nullopt},

@@ -10,6 +10,7 @@
 #include "platform/fmx/forms.h"
 #include "platform/fmx/stdctrls.h"
 #include "tests/platform/fmx/fmx_test.h"
+#include "tests/platform/fmx/picture_list.h"
 
 namespace {
 // A shown form with one plain control linked to an action.
@@ -122,6 +123,31 @@ TEST_F(ActionFixture, AButtonShowsTheActionsTextAndExecutesItWhenClicked)
     EXPECT_FALSE(push->isEnabled());
     QTest::mouseClick(push, Qt::LeftButton);
     EXPECT_EQ(log.size(), 1u);
+}
+
+// Without Images of its own a button shows the picture of its action's list.
+TEST_F(ActionFixture, AButtonShowsTheActionsPicture)
+{
+    TPictureList listPictures(form, {Qt::red, Qt::blue});
+    TPictureList ownPictures(form, {Qt::green, Qt::yellow});
+    list->SetImages(listPictures.List());
+    action->SetImageIndex(1);
+    auto *button = new TButton(form);
+    button->SetParent(form);
+    button->SetAction(action);
+    auto *push = qobject_cast<QPushButton *>(button->Presentation());
+    EXPECT_EQ(button->ImageIndex(), 1);
+    EXPECT_EQ(TPictureList::ColourOf(push->icon()), QColor(Qt::blue));
+    action->SetImageIndex(0);
+    EXPECT_EQ(TPictureList::ColourOf(push->icon()), QColor(Qt::red));
+    button->SetImages(ownPictures.List());
+    EXPECT_EQ(TPictureList::ColourOf(push->icon()), QColor(Qt::green));
+    delete ownPictures.List();
+    EXPECT_EQ(button->Images(), nullptr);
+    EXPECT_EQ(TPictureList::ColourOf(push->icon()), QColor(Qt::red));
+    delete listPictures.List();
+    EXPECT_EQ(list->Images(), nullptr);
+    EXPECT_FALSE(TPictureList::ColourOf(push->icon()).isValid());
 }
 
 TEST(TActionList, KeepsItsActionsUntilEitherIsFreed)

@@ -14,6 +14,7 @@
 #include "platform/fmx/forms.h"
 #include "platform/fmx/menus.h"
 #include "tests/platform/fmx/fmx_test.h"
+#include "tests/platform/fmx/picture_list.h"
 
 namespace {
 TMenuItem *item(TComponent *owner, TFmxObject *parent, const String &text)
@@ -181,6 +182,23 @@ TEST_F(MainMenuFixture, TheBarTakesNoRoomFromTheClientArea)
     EXPECT_EQ(top->Presentation()->geometry(), QRect(0, 0, 300, 20));
 }
 
+TEST_F(MainMenuFixture, AnItemShowsThePictureOfItsActionFromTheMenusImages)
+{
+    TPictureList pictures(form, {Qt::red, Qt::blue});
+    actionExit->SetImageIndex(1);
+    EXPECT_EQ(exit->ImageIndex(), 1);
+    EXPECT_FALSE(TPictureList::ColourOf(exit->Presentation()->icon()).isValid());
+    menu->SetImages(pictures.List());
+    EXPECT_EQ(TPictureList::ColourOf(exit->Presentation()->icon()), QColor(Qt::blue));
+    actionExit->SetImageIndex(0);
+    EXPECT_EQ(TPictureList::ColourOf(exit->Presentation()->icon()), QColor(Qt::red));
+    check->SetImageIndex(5);
+    EXPECT_FALSE(TPictureList::ColourOf(check->Presentation()->icon()).isValid());
+    delete pictures.List();
+    EXPECT_EQ(menu->Images(), nullptr);
+    EXPECT_FALSE(TPictureList::ColourOf(exit->Presentation()->icon()).isValid());
+}
+
 TEST(TMainMenu, FreeingTheFormFreesTheBarOnce)
 {
     TForm *form = TForm::CreateNew(nullptr);
@@ -247,6 +265,14 @@ TEST_F(PopupFixture, ChoosingAnItemExecutesItsAction)
     TPopupCloser closer([this](QMenu *menu) { clickAction(menu, open->Presentation()); });
     rightClick();
     EXPECT_EQ(log, (std::vector<String>{"OnPopup", "open"}));
+}
+
+TEST_F(PopupFixture, ItemsShowThePicturesOfThePopupMenusImages)
+{
+    TPictureList pictures(form, {Qt::red, Qt::green});
+    popup->SetImages(pictures.List());
+    actionOpen->SetImageIndex(1);
+    EXPECT_EQ(TPictureList::ColourOf(open->Presentation()->icon()), QColor(Qt::green));
 }
 
 TEST_F(PopupFixture, ALeftClickOpensNothing)

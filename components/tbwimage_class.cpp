@@ -1,0 +1,3 @@
+#include "components/tbwimage_class.h"
+
+FMX_REGISTER_CLASS(TbwImage, TImage);

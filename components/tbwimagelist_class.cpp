@@ -1,0 +1,3 @@
+#include "components/tbwimagelist_class.h"
+
+FMX_REGISTER_CLASS(TbwImageList, TImageList);
