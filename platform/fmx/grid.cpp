@@ -396,13 +396,8 @@ void TStringGrid::SetDefaultDrawing(bool defaultDrawing)
 
 void TStringGrid::SetImages(TCustomImageList *images)
 {
-    if (images == FImages)
+    if (!ReplaceReference(FImages, images))
         return;
-    if (FImages)
-        RemoveFreeNotification(FImages);
-    FImages = images;
-    if (FImages)
-        FreeNotification(FImages);
     if (TGridPresentation *view = View())
         view->Invalidate();
 }
