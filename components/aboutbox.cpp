@@ -96,6 +96,7 @@ void TAboutBox::BuildWindow()
 {
     AboutForm.reset(TForm::CreateNew(OwnerComponent));
     TForm &window = *AboutForm;
+    WindowWatch.FreeNotification(&window);
     window.SetCaption("About me");
     window.SetPosition(TFormPosition::ScreenCenter);
     window.SetTop(0);
@@ -141,7 +142,13 @@ void TAboutBox::BuildWindow()
 
 TModalResult TAboutBox::ShowModal()
 {
-    return AboutForm->ShowModal();
+    return AboutForm ? AboutForm->ShowModal() : mrNone;
+}
+
+void TAboutBox::TWindowWatch::Notification(TComponent *component, TOperation operation)
+{
+    if (operation == opRemove && component == FBox.AboutForm.get())
+        (void)FBox.AboutForm.release();
 }
 
 int32 TAboutBox::Release()

@@ -3,9 +3,9 @@
 // time. UI thread only.
 #include <memory>
 
+#include "platform/fmx/component.h"
 #include "platform/fmx/uitypes.h"
 
-class TComponent;
 class TCustomImageList;
 class TForm;
 class TObject;
@@ -46,15 +46,16 @@ private:
 
 // The About window: the product picture, title and version, the author, the
 // mail and web-page links and a close button. The window is built with the
-// object, owned by it and by owner, and hidden except during ShowModal; the
-// owner must outlive the object.
+// object, owned by it and by owner, and hidden except during ShowModal.
+// Either may be freed first: once the owner has freed the window, ShowModal
+// answers mrNone.
 class TAboutBox {
 public:
     TAboutBox(TComponent *owner, const String &title, const String &version, TCustomImageList &pictureList,
               int32 pictureIndex);
     ~TAboutBox();
 
-    // 1 (mrOk) after "&Close", mrNone after the close box.
+    // 1 (mrOk) after "&Close", mrNone after the close box or without a window.
     TModalResult ShowModal();
     // Returns 0; destroys nothing.
     int32 Release();
@@ -66,6 +67,18 @@ public:
     std::unique_ptr<TAboutBox> Clone() const;
 
 private:
+    // Lets go of the window when something else frees it.
+    class TWindowWatch : public TComponent {
+    public:
+        explicit TWindowWatch(TAboutBox &box) : TComponent(nullptr), FBox(box) {}
+
+    protected:
+        void Notification(TComponent *component, TOperation operation) override;
+
+    private:
+        TAboutBox &FBox;
+    };
+
     void BuildWindow();
 
     std::unique_ptr<TAuthorInfo> AuthorInfo;
@@ -75,4 +88,5 @@ private:
     TCustomImageList *PictureList;
     int32 PictureIndex;
     std::unique_ptr<TForm> AboutForm;
+    TWindowWatch WindowWatch{*this};
 };

@@ -291,4 +291,13 @@ TEST_F(AboutBox, ItsWindowBelongsToTheOwnerUntilTheBoxGoes)
     clone.reset();
     EXPECT_EQ(Owner.ComponentCount(), 0);
 }
+TEST_F(AboutBox, OutlivesAnOwnerThatFreesTheWindowFirst)
+{
+    auto owner = std::make_unique<TComponent>(nullptr);
+    TAboutBox box(owner.get(), "Gantrove", "1.0", Pictures.List(), 2);
+    ASSERT_EQ(owner->ComponentCount(), 1);
+    owner.reset();
+    EXPECT_EQ(box.ShowModal(), mrNone);
+    EXPECT_EQ(box.Release(), 0);
+}
 } // namespace
