@@ -12,6 +12,7 @@
 
 #include "components/tbwstringgrid_class.h"
 #include "platform/fmx/forms.h"
+#include "bench/support/gui_main.h"
 
 namespace {
 const char *const headers[] = {"File", "File size (KB)", "Creation time", "Last access", "Last modification", "Path file"};
@@ -100,12 +101,5 @@ BENCHMARK(SetRowData)->ArgsProduct({{10'000, 100'000}, {0, 1, 2}})->ArgNames({"r
 
 int main(int argc, char **argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGuiBenchmarks(argc, argv);
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/fmx/qt/gridview.h"
+#include "bench/support/gui_main.h"
 
 namespace {
 constexpr int ColumnCount = 6;
@@ -103,12 +104,5 @@ BENCHMARK(UpdateCell)->Arg(1000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGuiBenchmarks(argc, argv);
 }
