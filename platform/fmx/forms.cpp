@@ -455,6 +455,7 @@ QWidget *TCommonCustomForm::Presentation()
 {
     if (HasPresentation())
         return FPresentation->Window();
+    EnsureQtApplication();
     auto *window = new QWidget;
     FPresentation->SetWindow(window);
     window->setWindowTitle(FCaption);
@@ -497,7 +498,7 @@ TApplication::TApplication(TComponent *owner)
 {
 }
 
-void TApplication::Initialize()
+void EnsureQtApplication()
 {
     if (QCoreApplication::instance())
         return;
@@ -505,6 +506,11 @@ void TApplication::Initialize()
     static char name[] = "gantrove";
     static char *argv[] = {name, nullptr};
     new QApplication(argc, argv);
+}
+
+void TApplication::Initialize()
+{
+    EnsureQtApplication();
 }
 
 void TApplication::Run()
@@ -544,6 +550,7 @@ void TApplication::HandleException(const std::exception &error)
 
 void TApplication::ShowException(const Exception &error)
 {
+    EnsureQtApplication();
     QMessageBox::critical(nullptr, QCoreApplication::applicationName(), error.Message());
 }
 
