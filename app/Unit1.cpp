@@ -5,6 +5,8 @@
 
 void (*EndMainFormProcess)(int exitCode) = ExitProcessNow;
 
+TForm1 *Form1 = nullptr;
+
 FMX_REGISTER_CLASS(TForm1, TForm, [](TPublisher<TForm1> &p) {
     p.Field("pStatusBar", &TForm1::pStatusBar);
     p.Field("pPanelMainTop", &TForm1::pPanelMainTop);

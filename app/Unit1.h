@@ -233,3 +233,6 @@ private:
     void ReadOptions();
     void WriteOptions();
 };
+
+// The main window, made by WinMain.
+extern TForm1 *Form1;

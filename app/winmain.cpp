@@ -1,5 +1,6 @@
 #include "app/winmain.h"
 
+#include "app/Unit1.h"
 #include "app/tappinfo.h"
 #include "platform/fmx/forms.h"
 #include "platform/rtl/exceptions.h"
@@ -23,8 +24,7 @@ int WinMain()
         AppInfo = new TAppInfo(QStringLiteral("Gantrove"), QStringLiteral("1.0"), names.IniFileName,
                                names.HelpFileName);
         Application->Initialize();
-        // Enable once app/Unit1.h exists (with #include "app/Unit1.h" above):
-        // Application->CreateForm(Form1);
+        Application->CreateForm(Form1);
         Application->Run();
     });
     return 0;

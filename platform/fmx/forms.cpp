@@ -498,14 +498,32 @@ TApplication::TApplication(TComponent *owner)
 {
 }
 
+namespace {
+// The forms are laid out for a UI font about as narrow as the framework's
+// default; Debian's default sans-serif is wider and cuts their texts.
+const char *const defaultUiFontFamily = "Liberation Sans";
+
+void UseDefaultUiFont()
+{
+    static bool done = false;
+    if (done || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    done = true;
+    QFont font = QApplication::font();
+    font.setFamily(defaultUiFontFamily);
+    QApplication::setFont(font);
+}
+} // namespace
+
 void EnsureQtApplication()
 {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "gantrove";
-    static char *argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "gantrove";
+        static char *argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+    UseDefaultUiFont();
 }
 
 void TApplication::Initialize()
