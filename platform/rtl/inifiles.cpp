@@ -91,7 +91,8 @@ String lineText(const QByteArray &bytes)
 QByteArray lineBytes(const String &line) { return FileNameToBytes(line); }
 
 // The lines of the file; none for a missing file. False when the file exists
-// but cannot be read whole (no permission, a folder, a read error, too large).
+// but cannot be read whole (no permission, a folder, a FIFO that would block,
+// a read error, too large).
 bool readLines(const String &fileName, QStringList &lines)
 {
     lines.clear();
@@ -123,19 +124,15 @@ bool readLines(const String &fileName, QStringList &lines)
     throw EIniFileException(QStringLiteral("Unable to write to %1").arg(fileName));
 }
 
-// The new file takes the old one's permissions, so a file the user keeps
-// private stays private.
+// QSaveFile gives the new file the old one's permissions.
 void writeLines(const String &fileName, const QStringList &lines)
 {
-    const QFileInfo old(fileName);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         raiseWriteError(fileName);
     QByteArray bytes;
     for (const String &line : lines)
         bytes += lineBytes(line) + '\n';
-    if (old.exists())
-        file.setPermissions(old.permissions());
     if (file.write(bytes) != bytes.size() || !file.commit())
         raiseWriteError(fileName);
 }
