@@ -1,8 +1,7 @@
 // Program start.
-#include <cstdio>
+#include "app/winmain.h"
 
 int main()
 {
-    std::printf("Gantrove 0.1.0\n");
-    return 0;
+    return WinMain();
 }

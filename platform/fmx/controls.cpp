@@ -484,6 +484,7 @@ QWidget *TControl::ChildContainer()
 void TControl::MakePresentation(QWidget *container)
 {
     FPresentation.reset();
+    EnsureQtApplication();
     QWidget *widget = CreatePresentationWidget();
     FPresentation = std::make_unique<TControlPresentation>(*this, widget);
     if (container)

@@ -455,6 +455,7 @@ QWidget *TCommonCustomForm::Presentation()
 {
     if (HasPresentation())
         return FPresentation->Window();
+    EnsureQtApplication();
     auto *window = new QWidget;
     FPresentation->SetWindow(window);
     window->setWindowTitle(FCaption);
@@ -497,14 +498,37 @@ TApplication::TApplication(TComponent *owner)
 {
 }
 
+namespace {
+// The forms are laid out for a UI font about as narrow as the framework's
+// default; Debian's default sans-serif is wider and cuts their texts.
+const char *const defaultUiFontFamily = "Liberation Sans";
+
+void UseDefaultUiFont()
+{
+    static bool done = false;
+    if (done || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    done = true;
+    QFont font = QApplication::font();
+    font.setFamily(defaultUiFontFamily);
+    QApplication::setFont(font);
+}
+} // namespace
+
+void EnsureQtApplication()
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "gantrove";
+        static char *argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+    UseDefaultUiFont();
+}
+
 void TApplication::Initialize()
 {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "gantrove";
-    static char *argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    EnsureQtApplication();
 }
 
 void TApplication::Run()
@@ -544,6 +568,7 @@ void TApplication::HandleException(const std::exception &error)
 
 void TApplication::ShowException(const Exception &error)
 {
+    EnsureQtApplication();
     QMessageBox::critical(nullptr, QCoreApplication::applicationName(), error.Message());
 }
 

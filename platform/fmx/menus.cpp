@@ -80,7 +80,7 @@ void showItems(QWidget &container, const TFmxObject &parent)
 
 TMenuItem::TMenuItem(TComponent *owner)
     : TFmxObject(owner), TActionClient(static_cast<TComponent &>(*this)),
-      FPresentation(std::make_unique<QAction>())
+      FPresentation(NewQtObject<QAction>())
 {
     // Qt flips a checkable action's mark on its own; the item's state decides.
     QObject::connect(FPresentation.get(), &QAction::triggered, FPresentation.get(), [this] {
@@ -191,14 +191,14 @@ void TMenuItem::ChildrenChanged()
         return;
     }
     if (!FSubMenu) {
-        FSubMenu = std::make_unique<QMenu>();
+        FSubMenu = NewQtObject<QMenu>();
         FPresentation->setMenu(FSubMenu.get());
     }
     showItems(*FSubMenu, *this);
 }
 
 TMainMenu::TMainMenu(TComponent *owner)
-    : TFmxObject(owner), FBar(std::make_unique<QMenuBar>())
+    : TFmxObject(owner), FBar(NewQtObject<QMenuBar>())
 {
     FBar->setNativeMenuBar(false);
 }
@@ -266,7 +266,7 @@ void TMainMenu::AttachTo(TCommonCustomForm *form)
 }
 
 TPopupMenu::TPopupMenu(TComponent *owner)
-    : TCustomPopupMenu(owner), FMenu(std::make_unique<QMenu>())
+    : TCustomPopupMenu(owner), FMenu(NewQtObject<QMenu>())
 {
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/fmx/clipboard.h"
 #include "platform/fmx/dialogservice.h"
+#include "platform/fmx/presentation.h"
 
 TPlatformServices &TPlatformServices::Current()
 {
@@ -20,8 +21,9 @@ TPlatformServices::TPlatformServices()
 void *TPlatformServices::Find(const std::type_index &service) const
 {
     const auto found = FServices.find(service);
-    // Every service shows or reaches the desktop through the application.
-    if (found == FServices.end() || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (found == FServices.end())
         return nullptr;
-    return found->second;
+    // Every service shows or reaches the desktop through the application.
+    EnsureQtApplication();
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) ? found->second : nullptr;
 }

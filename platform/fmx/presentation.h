@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 #include "platform/fmx/controls.h"
 #include "platform/fmx/graphics.h"
@@ -20,6 +21,17 @@ class QIcon;
 class QKeyEvent;
 class QLabel;
 class TCustomImageList;
+
+// Makes the Qt application on first need, so that a window or a message box
+// can be shown before TApplication::Initialize; later calls do nothing.
+void EnsureQtApplication();
+// A new Qt object of class T, made once the Qt application exists.
+template <class T>
+std::unique_ptr<T> NewQtObject()
+{
+    EnsureQtApplication();
+    return std::make_unique<T>();
+}
 
 using TPresentationFactory = std::function<QWidget *()>;
 

@@ -1,6 +1,7 @@
 #include "platform/rtl/inifiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -8,19 +9,26 @@
 
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/filename.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
 bool sameName(const String &a, const String &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+// Longer lines are damaged: they are neither headers nor entries, and they
+// are kept as they stand when the file is rewritten.
+constexpr qsizetype MaxLineLength = 1 << 20;
+// A larger file is not read, and so never replaced.
+constexpr qint64 MaxFileSize = 64 << 20;
+
 // The name of a "[section]" line.
 std::optional<String> sectionOf(const String &line)
 {
     const String text = Trim(line);
-    if (!text.startsWith(u'['))
-        return std::nullopt;
     const qsizetype close = text.indexOf(u']');
-    return Trim(text.mid(1, close < 0 ? -1 : close - 1));
+    if (!text.startsWith(u'[') || close < 0 || text.size() > MaxLineLength)
+        return std::nullopt;
+    return Trim(text.mid(1, close - 1));
 }
 
 struct Entry {
@@ -33,7 +41,7 @@ std::optional<Entry> entryOf(const String &line)
 {
     const String text = TrimLeft(line);
     const qsizetype equals = text.indexOf(u'=');
-    if (equals <= 0 || text.startsWith(u';') || text.startsWith(u'['))
+    if (equals <= 0 || text.startsWith(u';') || text.startsWith(u'[') || text.size() > MaxLineLength)
         return std::nullopt;
     return Entry{TrimRight(text.left(equals)), Trim(text.mid(equals + 1))};
 }
@@ -72,28 +80,42 @@ Location locate(const QStringList &lines, const String &section, const String &i
     return at;
 }
 
+// A line's text. Bytes that are not UTF-8 become lone surrogates that
+// lineBytes turns back into the same bytes, so a line that is not touched is
+// written back unchanged.
+String lineText(const QByteArray &bytes)
+{
+    return bytes.isValidUtf8() ? String::fromUtf8(bytes) : FileNameFromBytes(bytes);
+}
+
+QByteArray lineBytes(const String &line) { return FileNameToBytes(line); }
+
 // The lines of the file; none for a missing file. False when the file exists
-// but cannot be read.
+// but cannot be read whole (no permission, a folder, a FIFO that would block,
+// a read error, too large).
 bool readLines(const String &fileName, QStringList &lines)
 {
     lines.clear();
-    QFile file(fileName);
-    if (!file.exists())
+    const QFileInfo info(fileName);
+    if (!info.exists() && !info.isSymLink())
         return true;
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file(fileName);
+    if (!info.isFile() || info.size() > MaxFileSize || !file.open(QIODevice::ReadOnly))
         return false;
     QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    String text = String::fromUtf8(bytes);
-    if (text.endsWith(u'\n'))
-        text.chop(1);
-    if (text.isEmpty())
+    if (bytes.endsWith('\n'))
+        bytes.chop(1);
+    if (bytes.isEmpty())
         return true;
-    lines = text.split(u'\n');
-    for (String &line : lines)
-        if (line.endsWith(u'\r'))
+    for (QByteArray &line : bytes.split('\n')) {
+        if (line.endsWith('\r'))
             line.chop(1);
+        lines.append(lineText(line));
+    }
     return true;
 }
 
@@ -102,12 +124,15 @@ bool readLines(const String &fileName, QStringList &lines)
     throw EIniFileException(QStringLiteral("Unable to write to %1").arg(fileName));
 }
 
+// QSaveFile gives the new file the old one's permissions.
 void writeLines(const String &fileName, const QStringList &lines)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         raiseWriteError(fileName);
-    const QByteArray bytes = (lines.join(u'\n') + u'\n').toUtf8();
+    QByteArray bytes;
+    for (const String &line : lines)
+        bytes += lineBytes(line) + '\n';
     if (file.write(bytes) != bytes.size() || !file.commit())
         raiseWriteError(fileName);
 }
@@ -148,13 +173,15 @@ TDateTime TIniFile::ReadDateTime(const String &section, const String &ident, TDa
     return value ? StrToDateTimeDef(*value, defaultValue) : defaultValue;
 }
 
-void TIniFile::WriteString(const String &section, const String &ident, const String &value)
+void TIniFile::WriteString(const String &section, const String &ident, const String &text)
 {
     QStringList lines;
     if (!readLines(FFileName, lines))
         raiseWriteError(FFileName); // never replace a file whose content could not be read
     const String sectionName = Trim(section);
     const String key = Trim(ident);
+    // A line break in a value would start new lines of the file.
+    const String value = String(text).replace(u'\r', u' ').replace(u'\n', u' ');
     const Location at = locate(lines, sectionName, key);
     if (at.entry >= 0) {
         lines[at.entry] = entryOf(lines[at.entry])->key + u'=' + value;

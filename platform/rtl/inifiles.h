@@ -8,7 +8,9 @@
 // read whole, exactly as they stand between the blanks (quotes included).
 // The file is UTF-8, read with or without a byte-order mark and written
 // without one; lines of the file that are not touched (comments, unknown
-// lines) are kept.
+// lines, bytes that are not UTF-8, damaged lines) are kept byte for byte, and
+// the new file keeps the old one's permissions. A file that exists but cannot
+// be read whole reads as defaults and is never replaced: writes to it raise.
 #include "platform/rtl/types.h"
 
 class TIniFile {
@@ -23,7 +25,9 @@ public:
     // In the short date and long time form of FormatSettings.
     TDateTime ReadDateTime(const String &section, const String &ident, TDateTime defaultValue) const;
 
-    // Raise EIniFileException naming the file when it cannot be written.
+    // Raise EIniFileException naming the file when it cannot be read or
+    // written; the file is then left as it was. Line breaks in a value are
+    // written as spaces.
     void WriteString(const String &section, const String &ident, const String &value);
     void WriteInteger(const String &section, const String &ident, int32 value);
     // Writes "1" or "0".

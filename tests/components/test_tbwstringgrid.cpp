@@ -350,13 +350,18 @@ TEST_F(ResultsGridFixture, FileIconsShowInTheFirstColumnBeforeItsText)
     grid->SetCell(0, 4, "WWWWWW");
     grid->SetCell(1, 4, "WWWWWW");
 
+    // Anti-aliased strokes of a thin font may hold no pixel of the exact colour.
+    auto nearColour = [](QRgb pixel, QRgb colour) {
+        return qAbs(qRed(pixel) - qRed(colour)) + qAbs(qGreen(pixel) - qGreen(colour)) +
+                   qAbs(qBlue(pixel) - qBlue(colour)) < 120;
+    };
     auto inkColumns = [&](int column, QRgb colour) {
         const QImage image = Picture();
         const QRect cell = view->CellRect(column, 4).toRect();
         QRect ink;
         for (int y = cell.top(); y < cell.bottom(); ++y)
             for (int x = cell.left(); x < cell.right() - 1; ++x)
-                if (image.pixel(x, y) == colour)
+                if (nearColour(image.pixel(x, y), colour))
                     ink |= QRect(x - cell.left(), y - cell.top(), 1, 1);
         return ink;
     };

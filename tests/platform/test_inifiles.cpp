@@ -2,14 +2,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/inifiles.h"
+#include "support/unprivileged.h"
 
 namespace {
 class IniFile : public ::testing::Test {
@@ -30,6 +33,24 @@ protected:
         QFile file(path());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
+    }
+
+    // The permission bits of the file, or -1 when it is gone.
+    int mode() const
+    {
+        struct stat info;
+        return ::stat(QFile::encodeName(path()).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    }
+
+    void setMode(const QString &name, int mode) const
+    {
+        ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), mode_t(mode)), 0);
+    }
+
+    // Everything in the folder, hidden entries and broken links too: a write leaves no other.
+    QStringList files() const
+    {
+        return QDir(FDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
     QTemporaryDir FDir;
@@ -220,6 +241,146 @@ TEST_F(IniFile, WriteTheSystemRefusesRaisesNamingTheFile)
             EXPECT_TRUE(e.Message().contains(p)) << e.Message().toStdString();
         }
         EXPECT_EQ(ini.ReadBool("options", "CreationTime", false), false);
+    }
+}
+
+// A damaged line, whatever it holds, is neither a header nor an entry: the
+// lines after it read as usual, and a write elsewhere keeps it byte for byte.
+TEST_F(IniFile, DamagedLinesAreSkippedAndKeptByteForByte)
+{
+    const struct {
+        const char *name;
+        QByteArray line;
+    } damages[] = {
+        {"binary junk", QByteArray("\x00\x01\xFF\xFE\x7F junk \x00=\r mid \x1B[", 22)},
+        {"open header", "[garbage without its bracket"},
+        {"5 MB line", "Long=" + QByteArray(5 << 20, 'A')},
+        {"5 MB header", "[" + QByteArray(5 << 20, 'B') + "]"},
+        {"invalid UTF-8", "Bad=\xC3\x28 \xA0\xA1 \xF0\x28\x8C\xBC \xED\xA0\x80"},
+    };
+    for (const auto &d : damages) {
+        SCOPED_TRACE(d.name);
+        const QByteArray before = "[config]\nA=1\n" + d.line + "\nB=2\n[MainForm]\nLeft=120\n";
+        setContents(before);
+        TIniFile ini(path());
+        EXPECT_EQ(ini.ReadInteger("config", "A", -1), 1);
+        EXPECT_EQ(ini.ReadInteger("config", "B", -1), 2);
+        EXPECT_EQ(ini.ReadInteger("MainForm", "Left", -1), 120);
+        EXPECT_EQ(ini.ReadString("config", "Long", "<default>"), "<default>");
+        ini.WriteInteger("config", "A", 5);
+        QByteArray after = before;
+        after.replace("A=1\n", "A=5\n");
+        EXPECT_TRUE(contents() == after);
+    }
+}
+
+TEST_F(IniFile, BytesThatAreNotUtf8ReadAndWriteWithoutLoss)
+{
+    setContents("[config]\nPaths=/data/caf\xE9,/m\xC3\xBCsic\n");
+    TIniFile ini(path());
+    const String paths = ini.ReadString("config", "Paths", "");
+    EXPECT_EQ(paths.size(), 17);
+    EXPECT_EQ(paths[9], QChar(0xDCE9));
+    EXPECT_TRUE(paths.endsWith(QStringLiteral(",/m\u00fcsic")));
+    ini.WriteString("config", "Paths", paths + ",/x");
+    EXPECT_EQ(contents(), "[config]\nPaths=/data/caf\xE9,/m\xC3\xBCsic,/x\n");
+}
+
+TEST_F(IniFile, LineBreaksInAValueCannotStartLines)
+{
+    TIniFile ini(path());
+    ini.WriteString("config", "Paths", "a\nb\r\n[MainForm]\nLeft=1");
+    EXPECT_EQ(contents(), "[config]\nPaths=a b  [MainForm] Left=1\n");
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Left", -1), -1);
+}
+
+TEST_F(IniFile, ReplacingTheFileKeepsItsPermissions)
+{
+    for (const int m : {0600, 0640, 0664}) {
+        setContents("[config]\nPaths=old\n");
+        setMode(path(), m);
+        TIniFile ini(path());
+        ini.WriteString("config", "Paths", "new");
+        EXPECT_EQ(contents(), "[config]\nPaths=new\n");
+        EXPECT_EQ(mode(), m);
+    }
+}
+
+// A file that cannot be read whole reads as defaults and is never replaced:
+// a write raises and leaves it exactly as it was.
+TEST_F(IniFile, AFileThatCannotBeReadIsNeverReplaced)
+{
+    const QString folder = FDir.filePath(QStringLiteral("folder.ini"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(QFile::link(FDir.filePath(QStringLiteral("nowhere")), path()));
+    for (const QString &name : {folder, path()}) {
+        SCOPED_TRACE(name.toStdString());
+        TIniFile ini(name);
+        EXPECT_EQ(ini.ReadInteger("config", "A", -1), -1);
+        EXPECT_THROW(ini.WriteInteger("config", "A", 5), EIniFileException);
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("folder.ini"), QStringLiteral("gantrove.ini")}));
+}
+
+TEST_F(IniFile, AFileTooLargeToReadIsNeverReplaced)
+{
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[config]\nA=1\n");
+        ASSERT_TRUE(file.resize((64 << 20) + 1));
+    }
+    TIniFile ini(path());
+    EXPECT_EQ(ini.ReadInteger("config", "A", -1), -1);
+    EXPECT_THROW(ini.WriteInteger("config", "A", 5), EIniFileException);
+    EXPECT_EQ(QFileInfo(path()).size(), (64 << 20) + 1);
+}
+
+// The checks run as an ordinary user in a child process; the child's exit
+// code counts its failed checks.
+TEST_F(IniFile, DeniedReadsAndWritesLeaveTheFileWhole)
+{
+    if (!testenv::CanBecomeUnprivileged())
+        GTEST_SKIP() << "no ordinary user to run as";
+    const QByteArray before = "; the user's own line\n[config]\nA=1\n";
+    const struct {
+        const char *name;
+        int fileMode;
+        int folderMode;
+        int readsA;
+    } cases[] = {
+        {"unreadable file", 0000, 0777, -1},
+        {"read-only file", 0444, 0777, 1},
+        {"read-only folder", 0666, 0555, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setContents(before);
+        setMode(path(), c.fileMode);
+        setMode(FDir.path(), c.folderMode);
+        const pid_t child = fork();
+        if (child == 0) {
+            if (!testenv::BecomeUnprivileged())
+                _exit(100);
+            TIniFile ini(path());
+            int failures = ini.ReadInteger("config", "A", -1) != c.readsA;
+            try {
+                ini.WriteInteger("config", "A", 5);
+                ++failures;
+            } catch (const EIniFileException &) {
+            }
+            _exit(failures);
+        }
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        setMode(FDir.path(), 0700);
+        setMode(path(), 0600);
+        EXPECT_EQ(contents(), before);
+        EXPECT_EQ(files(), QStringList{QStringLiteral("gantrove.ini")});
     }
 }
 } // namespace
