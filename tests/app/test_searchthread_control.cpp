@@ -35,6 +35,20 @@ void ManyFiles(const TTree &tree, int count)
         tree.File(QString("f%1.txt").arg(i), "needle\n");
 }
 
+// Serves calls until the condition holds; false when it never does.
+bool ServeUntil(const std::function<bool()> &condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + TimeLimit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        CheckSynchronize();
+        QApplication::processEvents();
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 bool IsFilePath(const String &text, const TTree &tree) { return text.startsWith(tree.Root + "/"); }
 } // namespace
 
@@ -54,14 +68,12 @@ TEST(SearchThreadControl, PauseHoldsTheWalkBeforeItsNextEntryUntilContinued)
         }
     };
     thread->Start();
-    const auto deadline = std::chrono::steady_clock::now() + TimeLimit;
-    while (textsAtPause == 0 && std::chrono::steady_clock::now() < deadline)
-        CheckSynchronize();
-    ASSERT_NE(textsAtPause, 0u);
+    // The file at which it paused is finished first.
+    ASSERT_TRUE(ServeUntil([&] { return w.Hit(0) != nullptr; }));
     ServeFor(200);
     EXPECT_FALSE(thread->Finished());
     EXPECT_EQ(w.Label->Texts.size(), textsAtPause);
-    EXPECT_EQ(w.Rows(), 1); // the file at which it paused is finished first
+    EXPECT_EQ(w.Rows(), 1);
     thread->ContinueSearch();
     ServeUntilFinished(*thread);
     EXPECT_EQ(w.Rows(), 20);
@@ -82,7 +94,8 @@ TEST(SearchThreadControl, AStopWhilePausedWakesTheWalkWhichEndsFinished)
         }
     };
     thread->Start();
-    ServeFor(200);
+    ASSERT_TRUE(ServeUntil([&] { return w.Hit(0) != nullptr; }));
+    ServeFor(50);
     ASSERT_TRUE(paused);
     EXPECT_FALSE(thread->Finished());
     thread->StopSearch();
@@ -147,6 +160,7 @@ TEST(SearchThreadControl, FifosBrokenLinksAndFolderLinksAreShownButNeverOpenedOr
     ASSERT_TRUE(QFile::link(".", tree.Path("loop")));
     ASSERT_TRUE(QFile::link("missing.txt", tree.Path("dangling.txt")));
     ASSERT_TRUE(QFile::link("real.txt", tree.Path("link.txt")));
+    ASSERT_TRUE(QFile::link("pipe.txt", tree.Path("pipelink.txt")));
     for (const String &text : {String("needle"), String()}) {
         SCOPED_TRACE(text.toStdString());
         TSearchWindow w;
@@ -155,7 +169,7 @@ TEST(SearchThreadControl, FifosBrokenLinksAndFolderLinksAreShownButNeverOpenedOr
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, (std::vector<String>{"link.txt", "real.txt"}));
         const std::vector<String> &texts = w.Label->Texts;
-        for (const char *name : {"pipe.txt", "loop", "dangling.txt"})
+        for (const char *name : {"pipe.txt", "pipelink.txt", "loop", "dangling.txt"})
             EXPECT_NE(std::find(texts.begin(), texts.end(), String(name)), texts.end()) << name;
         for (const String &shown : texts)
             EXPECT_FALSE(shown.contains("/loop")) << shown.toStdString();

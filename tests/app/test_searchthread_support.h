@@ -136,8 +136,10 @@ inline std::unique_ptr<TMyThread> NewSearch(TSearchWindow &w, const TRequest &r)
 constexpr auto TimeLimit = std::chrono::seconds(30);
 
 // Serves the thread's synchronous calls (and the event loop, for modal
-// windows and timers) until it has ended. A thread that does not end in
-// time ends the test program, since its controls cannot be freed under it.
+// windows and timers) until it has ended. With afterCalls the event loop is
+// left alone, so that every call is served here and afterCalls runs after
+// each batch. A thread that does not end in time ends the test program,
+// since its controls cannot be freed under it.
 inline void ServeUntilFinished(TThread &thread, const std::function<void()> &afterCalls = {})
 {
     const auto deadline = std::chrono::steady_clock::now() + TimeLimit;
@@ -150,7 +152,8 @@ inline void ServeUntilFinished(TThread &thread, const std::function<void()> &aft
             if (afterCalls)
                 afterCalls();
         } else {
-            QApplication::processEvents();
+            if (!afterCalls)
+                QApplication::processEvents();
             std::this_thread::yield();
         }
     }
