@@ -54,9 +54,10 @@ bool WithinSection(TDateTime t, bool from, TDateTime fromDate, TDateTime fromTim
 
 // The number in the unit as bytes, by the size-unit combo's own conversion;
 // an index outside the units chooses none, which takes the number as bytes.
+// One combo per thread: making one per file would cost more than the test.
 double BoundInBytes(int32 number, int32 unitIndex)
 {
-    TbwComboBoxSizeUnit units(nullptr);
+    thread_local TbwComboBoxSizeUnit units(nullptr);
     units.SetItemIndex(unitIndex);
     return units.ToBytes(number);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/rtl/datetime.h"
 #include "test_searchthread_support.h"
 
 using namespace searchtest;
@@ -351,4 +352,32 @@ TEST(FileHit, HoldsAndClearsItsRecord)
     EXPECT_EQ(hit.Path, "");
     EXPECT_EQ(hit.Lines.get(), list);
     EXPECT_EQ(list->Count(), 0);
+}
+
+TEST(SearchThread, TheDateAndSizeFiltersNarrowTheListedFiles)
+{
+    TTree tree;
+    for (const auto &[name, size] : {std::pair{"ten.txt", 10}, {"hundred.txt", 100}, {"thousand.txt", 1000},
+                                     {"two-kb.txt", 2048}})
+        tree.File(name, QByteArray(size, 'x'));
+    QFile old(tree.Path("thousand.txt"));
+    ASSERT_TRUE(old.open(QIODevice::Append));
+    ASSERT_TRUE(old.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(12, 0)), QFileDevice::FileModificationTime));
+    old.close();
+    TSearchFilters filters;
+    filters.MinimunFileSize = filters.MaximunFileSize = true;
+    filters.MinimunSize = 100;
+    filters.MinimunSizeUnit = 0;
+    filters.MaximunSize = 1;
+    filters.MaximunSizeUnit = 1;
+    {
+        TSearchWindow w;
+        Search(w, {.Paths = {tree.Root}, .Filters = filters});
+        EXPECT_EQ(Sorted(w.Names()), (std::vector<String>{"hundred.txt", "thousand.txt"}));
+    }
+    filters.TimeStamp = filters.TimeStampFrom = true;
+    filters.TimeStampFromDate = EncodeDate(2021, 1, 1);
+    TSearchWindow w;
+    Search(w, {.Paths = {tree.Root}, .Filters = filters});
+    EXPECT_EQ(w.Names(), std::vector<String>{"hundred.txt"});
 }
