@@ -1,0 +1,274 @@
+#include "app/tmythread_class.h"
+
+#include "components/messagedialoghelper.h"
+#include "components/tbwaniindicator_class.h"
+#include "components/tbwbutton_class.h"
+#include "components/tbwlabel_class.h"
+#include "components/tbwlayout_class.h"
+#include "components/tbwmemo_class.h"
+#include "components/tbwstringgrid_class.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/rtl/sysutils.h"
+#include "utility/textfileencoding.h"
+
+TFileHit::TFileHit(const String &fileName, const String &path, std::unique_ptr<TKxStringIntList> lines)
+    : FileName(fileName), Path(path), Lines(std::move(lines))
+{
+}
+
+int32 TFileHit::Clear()
+{
+    FileName.clear();
+    Path.clear();
+    Lines->Clear();
+    return 0;
+}
+
+namespace {
+void CopyStrings(const TStrings &from, TStringList &to)
+{
+    for (int32 i = 0; i < from.Count(); ++i)
+        to.Add(from[i]);
+}
+
+// The values that are not empty, in their order.
+TStringList NonEmpty(const TStrings &values)
+{
+    TStringList result;
+    for (int32 i = 0; i < values.Count(); ++i)
+        if (!values[i].isEmpty())
+            result.Add(values[i]);
+    return result;
+}
+
+bool AnyMatches(const std::vector<TMask> &masks, const String &name)
+{
+    for (const TMask &mask : masks)
+        if (mask.Matches(name))
+            return true;
+    return false;
+}
+
+String SizeText(int64 size)
+{
+    const float kilobytes = float(double(size) * (1.0 / 1024));
+    return Format("%17s", {FormatFloat("###,###,###,##0.0", kilobytes)});
+}
+
+String TimeText(TDateTime time) { return FormatDateTime("mm/dd/yyyy HH:nn:ss", time); }
+} // namespace
+
+TMyThread::TMyThread(bool CreateSuspended, const TStrings &Paths, const TStrings &IncludeMasks,
+                     const TStrings &ExcludeMasks, const String &TextToFind, TbwLabel *pLabelCurrent,
+                     TbwStringGrid *pStringGrid, bool IncludeSubFolders, bool CaseSensitive,
+                     TbwLayout *pLayoutSearch, TbwLayout *pLayoutOptions, TbwButton *pBtnSearch,
+                     TbwButton *pBtnPause, TbwButton *pBtnStop, TbwButton *pBtnClear, TbwButton *pBtnContinue,
+                     TbwAniIndicator *pAniIndicator, TbwMemo *pMemoInfo, int32 NumberOfLines,
+                     const TSearchFilters &Filters)
+    : TThread(CreateSuspended), TextToFind(TextToFind), pLabelCurrent(pLabelCurrent), pStringGrid(pStringGrid),
+      IncludeSubFolders(IncludeSubFolders), CaseSensitive(CaseSensitive), pLayoutSearch(pLayoutSearch),
+      pLayoutOptions(pLayoutOptions), pBtnSearch(pBtnSearch), pBtnPause(pBtnPause), pBtnStop(pBtnStop),
+      pBtnClear(pBtnClear), pBtnContinue(pBtnContinue), pAniIndicator(pAniIndicator), pMemoInfo(pMemoInfo),
+      NumberOfLines(NumberOfLines), Filters(Filters), PauseEvent(std::make_unique<TEvent>(false)), CellColumn(0),
+      CellRow(0)
+{
+    CopyStrings(Paths, this->Paths);
+    CopyStrings(IncludeMasks, this->IncludeMasks);
+    CopyStrings(ExcludeMasks, this->ExcludeMasks);
+}
+
+TMyThread::~TMyThread() = default;
+
+void TMyThread::PauseSearch() { PauseEvent->ResetEvent(); }
+
+void TMyThread::ContinueSearch() { PauseEvent->SetEvent(); }
+
+void TMyThread::StopSearch()
+{
+    Terminate();
+    PauseEvent->SetEvent();
+}
+
+void TMyThread::Execute()
+{
+    PauseEvent->SetEvent();
+    RunSearch();
+    Terminate();
+    Synchronize(&TMyThread::SyncFinished);
+    Synchronize(&TMyThread::SyncFocusGrid);
+}
+
+int32 TMyThread::RunSearch()
+{
+    const TStringList folders = NonEmpty(Paths);
+    TMasks includeMasks, excludeMasks;
+    // A malformed mask ends the search before any walk, once reported.
+    if (!CompileMasks(NonEmpty(IncludeMasks), includeMasks) || !CompileMasks(NonEmpty(ExcludeMasks), excludeMasks))
+        return -1;
+    for (int32 i = 0; i < folders.Count(); ++i) {
+        if (Terminated())
+            return -1;
+        SearchFolder(folders[i], includeMasks, excludeMasks, TextToFind, IncludeSubFolders, CaseSensitive,
+                     NumberOfLines);
+        if (Terminated())
+            return -1;
+    }
+    return 0;
+}
+
+bool TMyThread::CompileMasks(const TStrings &texts, TMasks &masks)
+{
+    for (int32 i = 0; i < texts.Count(); ++i) {
+        try {
+            masks.emplace_back(texts[i], CaseSensitive);
+        } catch (const EMaskException &) {
+            CurrentText = texts[i];
+            Synchronize(&TMyThread::SyncMaskError);
+            return false;
+        }
+    }
+    return true;
+}
+
+int32 TMyThread::SearchFolder(const String &folder, const TMasks &includeMasks, const TMasks &excludeMasks,
+                              const String &textToFind, bool includeSubFolders, bool caseSensitive,
+                              int32 numberOfLines)
+{
+    int32 result = 0;
+    TSearchRec entry;
+    // A folder that cannot be listed gives no entry.
+    for (int32 found = FindFirst(folder + PathDelim + "*.*", faAnyFile, entry); found == 0;
+         found = FindNext(entry)) {
+        if (Terminated()) {
+            result = -1;
+            break;
+        }
+        PauseEvent->WaitFor(INFINITE);
+        if (entry.Name == "." || entry.Name == "..")
+            continue;
+        // Only real folders carry faDirectory (a link to a folder does not,
+        // so no walk loops), and only openable files carry faArchive; FIFOs,
+        // sockets, devices and broken links only show their names.
+        if ((entry.Attr & faDirectory) && includeSubFolders) {
+            ShowCurrentText(entry.Name);
+            SearchFolder(folder + PathDelim + entry.Name, includeMasks, excludeMasks, textToFind,
+                         includeSubFolders, caseSensitive, numberOfLines);
+        } else if (entry.Attr & faArchive) {
+            ExamineFile(folder, entry, includeMasks, excludeMasks, textToFind, caseSensitive, numberOfLines);
+        } else {
+            ShowCurrentText(entry.Name);
+        }
+    }
+    FindClose(entry);
+    return result;
+}
+
+void TMyThread::ExamineFile(const String &folder, const TSearchRec &entry, const TMasks &includeMasks,
+                            const TMasks &excludeMasks, const String &textToFind, bool caseSensitive,
+                            int32 numberOfLines)
+{
+    const String path = folder + PathDelim + entry.Name;
+    ShowCurrentText(path);
+    if (!AnyMatches(includeMasks, entry.Name) || AnyMatches(excludeMasks, entry.Name))
+        return;
+    if (!MatchesFilters(entry, Filters))
+        return;
+    auto lines = std::make_unique<TKxStringIntList>();
+    if (!textToFind.isEmpty()) {
+        // A file that cannot be read (gone since it was listed, no
+        // permission, an I/O error) is passed over like one without a match.
+        if (!FindLines(path, textToFind, caseSensitive, numberOfLines, *lines) || lines->IsEmpty())
+            return;
+    }
+    PostFile(folder, entry, std::move(lines));
+}
+
+bool TMyThread::FindLines(const String &path, const String &text, bool caseSensitive, int32 limit,
+                          TKxStringIntList &lines)
+{
+    const String wanted = caseSensitive ? text : AnsiLowerCase(text);
+    try {
+        const std::unique_ptr<TStreamReader> reader = OpenTextReader(path, 1024);
+        for (int32 number = 1; !reader->EndOfStream(); ++number) {
+            const String line = reader->ReadLine();
+            if (Pos(wanted, caseSensitive ? line : AnsiLowerCase(line)) == 0)
+                continue;
+            lines.Add(line, number);
+            // A limit below 1 stops at the first match, like 1.
+            if (lines.Count() >= limit)
+                break;
+        }
+    } catch (const EStreamError &) {
+        return false;
+    }
+    return true;
+}
+
+void TMyThread::PostFile(const String &folder, const TSearchRec &entry, std::unique_ptr<TKxStringIntList> lines)
+{
+    const String path = folder + PathDelim + entry.Name;
+    int32 row = 0;
+    Synchronize([this, &row] { row = pStringGrid->GetRowCount(); });
+    PostCell(0, row, entry.Name);
+    PostCell(1, row, SizeText(entry.Size));
+    PostCell(4, row, TimeText(entry.TimeStamp));
+    PostCell(3, row, TimeText(entry.LastAccessTime));
+    PostCell(2, row, TimeText(entry.CreationTime));
+    PostCell(5, row, path);
+    auto hit = std::make_unique<TFileHit>(entry.Name, path, std::move(lines));
+    Synchronize([this, row, &hit] {
+        if (pStringGrid->SetRowData(row, hit.get()) == 0)
+            hit.release(); // the window owns it now
+    });
+}
+
+void TMyThread::ShowCurrentText(const String &text)
+{
+    CurrentText = text;
+    Synchronize(&TMyThread::SyncCurrentText);
+}
+
+void TMyThread::PostCell(int32 column, int32 row, const String &text)
+{
+    CurrentText = text;
+    CellColumn = column;
+    CellRow = row;
+    Synchronize(&TMyThread::SyncGridCell);
+}
+
+void TMyThread::SyncCurrentText() { pLabelCurrent->SetText(CurrentText); }
+
+void TMyThread::SyncGridCell() { pStringGrid->SetCell(CellColumn, CellRow, CurrentText); }
+
+void TMyThread::SyncFinished()
+{
+    pLayoutSearch->SetEnabled(true);
+    pLayoutOptions->SetEnabled(true);
+    pBtnSearch->SetEnabled(true);
+    pBtnPause->SetEnabled(false);
+    pBtnStop->SetEnabled(false);
+    pBtnClear->SetEnabled(true);
+    pBtnContinue->SetEnabled(false);
+    pAniIndicator->SetEnabled(false);
+    pAniIndicator->SetVisible(false);
+    pLabelCurrent->SetText("Finished");
+}
+
+void TMyThread::SyncMemoLine() { pMemoInfo->Lines()->Add(CurrentText); }
+
+void TMyThread::SyncFocusGrid()
+{
+    pStringGrid->SetFocus();
+    if (pStringGrid->GetRowCount() > 0) {
+        pStringGrid->SetRow(0);
+        pStringGrid->SetColumnIndex(0);
+    }
+}
+
+void TMyThread::SyncMaskError()
+{
+    const std::unique_ptr<TMessageDialogHelper> dialogs = NewMessageDialogHelper();
+    dialogs->ShowOkMessage("Error", "Invalid file mask: " + CurrentText);
+    dialogs->Release();
+}

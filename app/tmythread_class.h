@@ -1,0 +1,113 @@
+#pragma once
+// The background search: walks the folders of a request, tests every file
+// against the masks, the date and size filters and the text, and posts each
+// file found as one row of the results grid with a TFileHit as its data.
+// The thread touches the window's controls only inside synchronous calls.
+#include <memory>
+#include <vector>
+
+#include "app/tsearchfilters.h"
+#include "platform/rtl/classes.h"
+#include "platform/rtl/masks.h"
+#include "platform/rtl/threads.h"
+#include "utility/tkxstringintlist.h"
+
+class TbwAniIndicator;
+class TbwButton;
+class TbwLabel;
+class TbwLayout;
+class TbwMemo;
+class TbwStringGrid;
+
+// The result record of one grid row; it owns its line list.
+class TFileHit {
+public:
+    // Takes over the list.
+    TFileHit(const String &fileName, const String &path, std::unique_ptr<TKxStringIntList> lines);
+
+    // Empties the names and the list; the list object stays. Returns 0.
+    int32 Clear();
+
+    String FileName;
+    String Path; // folder + "/" + name
+    // The matching lines as (text, 1-based line number), in file order.
+    std::unique_ptr<TKxStringIntList> Lines;
+};
+
+class TMyThread : public TThread {
+public:
+    // The request is copied; the controls are used only in synchronous calls.
+    // The owner frees the thread only once it has ended (or was never started).
+    TMyThread(bool CreateSuspended, const TStrings &Paths, const TStrings &IncludeMasks,
+              const TStrings &ExcludeMasks, const String &TextToFind, TbwLabel *pLabelCurrent,
+              TbwStringGrid *pStringGrid, bool IncludeSubFolders, bool CaseSensitive, TbwLayout *pLayoutSearch,
+              TbwLayout *pLayoutOptions, TbwButton *pBtnSearch, TbwButton *pBtnPause, TbwButton *pBtnStop,
+              TbwButton *pBtnClear, TbwButton *pBtnContinue, TbwAniIndicator *pAniIndicator, TbwMemo *pMemoInfo,
+              int32 NumberOfLines, const TSearchFilters &Filters);
+    ~TMyThread() override;
+
+    // UI thread; each returns at once. Pause holds the walk before its next
+    // entry, Continue releases it, Stop ends it (waking a paused walk).
+    void PauseSearch();
+    void ContinueSearch();
+    void StopSearch();
+
+    // 0 when every folder was walked, -1 when the search ended early.
+    int32 RunSearch();
+
+protected:
+    void Execute() override;
+
+private:
+    using TMasks = std::vector<TMask>;
+
+    // 0 when the folder's entries are exhausted, -1 on termination.
+    int32 SearchFolder(const String &folder, const TMasks &includeMasks, const TMasks &excludeMasks,
+                       const String &textToFind, bool includeSubFolders, bool caseSensitive, int32 numberOfLines);
+    void ExamineFile(const String &folder, const TSearchRec &entry, const TMasks &includeMasks,
+                     const TMasks &excludeMasks, const String &textToFind, bool caseSensitive,
+                     int32 numberOfLines);
+    // Adds the lines that contain text, numbered from 1, until the list holds
+    // limit lines. False when the file cannot be opened or read.
+    bool FindLines(const String &path, const String &text, bool caseSensitive, int32 limit,
+                   TKxStringIntList &lines);
+    void PostFile(const String &folder, const TSearchRec &entry, std::unique_ptr<TKxStringIntList> lines);
+    // Checks every mask once; on the first malformed one it reports it and
+    // answers false.
+    bool CompileMasks(const TStrings &texts, TMasks &masks);
+
+    void ShowCurrentText(const String &text);
+    void PostCell(int32 column, int32 row, const String &text);
+
+    // Carried out on the UI thread.
+    void SyncCurrentText();
+    void SyncGridCell();
+    void SyncFinished();
+    void SyncMemoLine();
+    void SyncFocusGrid();
+    void SyncMaskError();
+
+    TStringList Paths;
+    TStringList IncludeMasks;
+    TStringList ExcludeMasks;
+    String TextToFind;
+    TbwLabel *pLabelCurrent;
+    TbwStringGrid *pStringGrid;
+    bool IncludeSubFolders;
+    bool CaseSensitive;
+    TbwLayout *pLayoutSearch;
+    TbwLayout *pLayoutOptions;
+    TbwButton *pBtnSearch;
+    TbwButton *pBtnPause;
+    TbwButton *pBtnStop;
+    TbwButton *pBtnClear;
+    TbwButton *pBtnContinue;
+    TbwAniIndicator *pAniIndicator;
+    TbwMemo *pMemoInfo;
+    int32 NumberOfLines;
+    TSearchFilters Filters;
+    std::unique_ptr<TEvent> PauseEvent;
+    String CurrentText;
+    int32 CellColumn;
+    int32 CellRow;
+};
