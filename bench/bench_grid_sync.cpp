@@ -3,7 +3,9 @@
 // row's record) into a shown window whose event loop serves them and paints.
 // Then, on the UI thread, Ctrl+A with every selected row's record read back,
 // and clearing as the main window does (each row's record, then row count 0).
-// Prints the times, the viewport's paint events and the time per row.
+// Prints the times, the viewport's paint events and the time per row. Last,
+// what a label's text change costs the UI thread, as a search's progress
+// label changes (the event loop runs between changes).
 //
 //   bench_grid_sync [rows ...]     (default: 10000 55000 1000000)
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "components/tbwstringgrid_class.h"
+#include "platform/fmx/stdctrls.h"
 #include "platform/fmx/forms.h"
 #include "platform/fmx/qt/gridview.h"
 #include "platform/rtl/threads.h"
@@ -156,6 +159,29 @@ void Run(int rows)
     std::printf("%9d rows cleared   %8.3f s  %7.3f us/row  %6ld paint events  (%ld records read)\n", rows, clearing,
                 clearing * 1e6 / rows, clearPaints, records);
 }
+void LabelChanges()
+{
+    std::unique_ptr<TForm> form{TForm::CreateNew(nullptr)};
+    auto *label = new TLabel(form.get());
+    label->SetParent(form.get());
+    label->SetWidth(600);
+    form->Show();
+    QApplication::processEvents();
+    std::vector<String> texts;
+    for (int i = 0; i < 1000; ++i)
+        texts.push_back(QString("/home/user/projects/archive/2024/folder_%1").arg(i));
+    const int changes = 2'000'000;
+    QElapsedTimer clock;
+    qint64 inLabel = 0;
+    for (int i = 0; i < changes; i += 100) {
+        clock.restart();
+        for (int j = i; j < i + 100; ++j)
+            label->SetText(texts[size_t(j) % texts.size()]);
+        inLabel += clock.nsecsElapsed();
+        QApplication::processEvents();
+    }
+    std::printf("%9d label text changes  %7.3f us per change in SetText\n", changes, double(inLabel) / 1e3 / changes);
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -170,5 +196,6 @@ int main(int argc, char **argv)
         counts = {10'000, 55'000, 1'000'000};
     for (int rows : counts)
         Run(rows);
+    LabelChanges();
     return 0;
 }
