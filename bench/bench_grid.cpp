@@ -1,8 +1,8 @@
 // What the results grid costs as the search fills it: appending rows one
 // at a time (SetCell on column 0 grows the grid, five more cells follow, then
 // the row's data), and SetRowData alone on a grid that already holds its rows.
-// The row data lives in the list core, which walks to an index from its
-// position cache.
+// The row data lives in the list core, which walks to an index from the
+// nearest known node (its position cache, either end, or its last walk's end).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

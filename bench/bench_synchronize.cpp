@@ -6,10 +6,19 @@
 // The benchmarks run on a worker thread (a TThread, like the search thread);
 // the main thread runs the application's event loop, which serves the calls.
 // "after idle" variants wait ~100 us before each call, so the serving side has
-// gone back to sleep; only the call itself is timed.
+// gone back to sleep; only the call itself is timed. "after busy" variants keep
+// the worker busy for the given microseconds between calls, as the search is
+// while it examines a file, and "idle worker" ones let it sleep for the given
+// milliseconds; both report the CPU the UI thread spends per second of wall
+// time (ui_cpu, from its thread clock) and the whole process's CPU in cores
+// (proc_cpu, from getrusage).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+
+#include <pthread.h>
+#include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -36,6 +45,37 @@ protected:
 };
 
 BenchmarkThread *Worker = nullptr;
+clockid_t MainThreadClock;
+
+double Seconds(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The UI thread's and the process's CPU over a phase, per second of wall time.
+class CpuMeter {
+public:
+    CpuMeter() : FWall(Seconds(CLOCK_MONOTONIC)), FUi(Seconds(MainThreadClock)), FProcess(ProcessCpuSeconds()) {}
+    void Report(benchmark::State &state) const
+    {
+        const double wall = Seconds(CLOCK_MONOTONIC) - FWall;
+        state.counters["ui_cpu%"] = 100 * (Seconds(MainThreadClock) - FUi) / wall;
+        state.counters["proc_cpu"] = (ProcessCpuSeconds() - FProcess) / wall;
+    }
+
+private:
+    double FWall, FUi, FProcess;
+};
 
 // Hands each call to a partner thread under one mutex and waits for it on a
 // condition variable: the textbook handoff.
@@ -114,6 +154,36 @@ void AfterIdle(benchmark::State &state, TCaller &caller)
     benchmark::DoNotOptimize(calls);
 }
 
+// Calls with the worker busy between them; only the calls are timed.
+void BM_SynchronizeAfterBusy(benchmark::State &state)
+{
+    const auto busy = std::chrono::microseconds(state.range(0));
+    long calls = 0;
+    const CpuMeter meter;
+    for (auto _ : state) {
+        WaitBusy(busy);
+        const auto start = Clock::now();
+        Worker->Call([&calls] { ++calls; });
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    meter.Report(state);
+    benchmark::DoNotOptimize(calls);
+}
+
+// A worker that sleeps between calls: the UI thread must not keep spinning.
+void BM_SynchronizeIdleWorker(benchmark::State &state)
+{
+    const auto idle = std::chrono::milliseconds(state.range(0));
+    long calls = 0;
+    const CpuMeter meter;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(idle);
+        Worker->Call([&calls] { ++calls; });
+    }
+    meter.Report(state);
+    benchmark::DoNotOptimize(calls);
+}
+
 void BM_Synchronize(benchmark::State &state) { BackToBack(state, *Worker); }
 
 void BM_MutexCondvarHandoff(benchmark::State &state)
@@ -135,6 +205,8 @@ BENCHMARK(BM_Synchronize)->UseRealTime();
 BENCHMARK(BM_MutexCondvarHandoff)->UseRealTime();
 BENCHMARK(BM_SynchronizeAfterIdle)->UseManualTime();
 BENCHMARK(BM_MutexCondvarHandoffAfterIdle)->UseManualTime();
+BENCHMARK(BM_SynchronizeAfterBusy)->UseManualTime()->Arg(10)->Arg(30)->Arg(60)->Arg(90)->Arg(150)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SynchronizeIdleWorker)->Arg(1)->Arg(5)->Arg(50)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -142,6 +214,7 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     QCoreApplication app(argc, argv);
+    pthread_getcpuclockid(pthread_self(), &MainThreadClock);
     BenchmarkThread worker;
     Worker = &worker;
     worker.Start();

@@ -44,7 +44,7 @@ int32 TbwStringGrid::ClearGrid()
         for (int32 row = 0; row < GetRowCount(); ++row)
             SetCells(column, row, "");
     EndUpdate();
-    FSelectedRows->Clear();
+    UnlistAll();
     FImageIndexes->Clear();
     return 0;
 }
@@ -197,7 +197,7 @@ int32 TbwStringGrid::ClearRowsFrom(int32 firstRow)
 int32 TbwStringGrid::ClearSelection()
 {
     const bool held = FSelectedRows->Count() > 0;
-    FSelectedRows->Clear();
+    UnlistAll();
     if (held)
         RaiseSelectRow();
     return 0;
@@ -207,7 +207,7 @@ int32 TbwStringGrid::SelectAllRows()
 {
     for (int32 row = 0; row < GetRowCount(); ++row)
         if (!IsListed(row)) {
-            FSelectedRows->Add(row);
+            AppendListed(row);
             RaiseSelectRow();
         }
     return 0;
@@ -285,7 +285,7 @@ void TbwStringGrid::Click()
     } else {
         const bool held = FSelectedRows->Count() > 0;
         RepaintListedRows();
-        FSelectedRows->Clear();
+        UnlistAll();
         if (held)
             RaiseSelectRow();
     }
@@ -359,23 +359,37 @@ void TbwStringGrid::ApplyStyle()
 
 bool TbwStringGrid::IsListed(int32 row) const
 {
-    return FSelectedRows->IndexOf(row) != -1;
+    return row >= 0 && size_t(row) < FListed.size() && FListed[size_t(row)];
 }
 
 // Only rows of the grid are ever listed.
 void TbwStringGrid::ToggleRow(int32 row)
 {
-    const int32 at = FSelectedRows->IndexOf(row);
-    if (at != -1)
-        FSelectedRows->Delete(at);
-    else
+    if (IsListed(row)) {
+        FSelectedRows->Delete(FSelectedRows->IndexOf(row));
+        FListed[size_t(row)] = false;
+    } else
         ListRow(row);
 }
 
 void TbwStringGrid::ListRow(int32 row)
 {
     if (row >= 0 && row < GetRowCount() && !IsListed(row))
-        FSelectedRows->Add(row);
+        AppendListed(row);
+}
+
+void TbwStringGrid::AppendListed(int32 row)
+{
+    FSelectedRows->Add(row);
+    if (FListed.size() <= size_t(row))
+        FListed.resize(size_t(row) + 1);
+    FListed[size_t(row)] = true;
+}
+
+void TbwStringGrid::UnlistAll()
+{
+    FSelectedRows->Clear();
+    FListed.clear();
 }
 
 void TbwStringGrid::RepaintListedRows()

@@ -9,6 +9,7 @@
 // The selection is separate from the grid's current row (Selected): a row
 // may be current without being selected. The data pointers are never owned.
 #include <memory>
+#include <vector>
 
 #include "platform/fmx/grid.h"
 #include "utility/tkxintlist.h"
@@ -99,6 +100,8 @@ private:
     bool IsListed(int32 row) const;
     void ToggleRow(int32 row);
     void ListRow(int32 row);
+    void AppendListed(int32 row);
+    void UnlistAll();
     void RepaintListedRows();
     void RaiseSelectRow();
 
@@ -110,6 +113,9 @@ private:
     std::unique_ptr<TKxIntList> FImageIndexes;
     std::unique_ptr<TKxPointerList> FRowData;
     bool FShowFileIcons = false;
+    // Whether each row is in the selected-rows list, so that membership needs
+    // no search of the list.
+    std::vector<bool> FListed;
 };
 
 // Keeps the grid's previous and latest selected row and paints its cells.

@@ -19,15 +19,42 @@ TKxPointerList::~TKxPointerList()
 
 // ---- links and bookkeeping -------------------------------------------------
 
-// Walks from the cached node to the node at index; the cache stays put.
+namespace {
+// Within this many steps of the cached node a walk starts there without
+// looking for a nearer start.
+constexpr int32 NearCache = 16;
+
+int32 Distance(int32 from, int32 to)
+{
+    return from < to ? to - from : from - to;
+}
+} // namespace
+
+// The known node nearest to index: the cache, either end or the walk hint.
+TKxListPositionCache TKxPointerList::NearestStart(int32 index) const
+{
+    TKxListPositionCache best = *PositionCache;
+    if (Distance(best.Index, index) <= NearCache)
+        return best;
+    const TKxListPositionCache others[] = {{0, FirstNode}, {ItemCount - 1, LastNode}, WalkHint};
+    for (const TKxListPositionCache &start : others)
+        if (start.Node && Distance(start.Index, index) < Distance(best.Index, index))
+            best = start;
+    return best;
+}
+
+// Walks to the node at index from the nearest known node; the cache stays put.
 // Null only when the chain ends before the index is reached.
 TKxListNode *TKxPointerList::WalkTo(int32 index) const
 {
-    TKxListNode *node = PositionCache->Node;
-    for (int32 at = PositionCache->Index; node && at < index; ++at)
+    const TKxListPositionCache start = NearestStart(index);
+    TKxListNode *node = start.Node;
+    for (int32 at = start.Index; node && at < index; ++at)
         node = node->Next;
-    for (int32 at = PositionCache->Index; node && at > index; --at)
+    for (int32 at = start.Index; node && at > index; --at)
         node = node->Prev;
+    if (node)
+        WalkHint = {index, node};
     return node;
 }
 
@@ -40,6 +67,7 @@ void TKxPointerList::SetCache(int32 index, TKxListNode *node)
 // Forgets the chain without releasing it.
 void TKxPointerList::BecomeEmpty()
 {
+    ForgetWalkHint();
     FirstNode = nullptr;
     LastNode = nullptr;
     ItemCount = 0;
@@ -49,6 +77,7 @@ void TKxPointerList::BecomeEmpty()
 // Takes over the other list's nodes, count and cache; the other ends empty.
 void TKxPointerList::TakeChainOf(TKxPointerList &other)
 {
+    ForgetWalkHint();
     FirstNode = other.FirstNode;
     LastNode = other.LastNode;
     ItemCount = other.ItemCount;
@@ -59,6 +88,7 @@ void TKxPointerList::TakeChainOf(TKxPointerList &other)
 // Makes right follow left; a null side is an end of the list.
 void TKxPointerList::Join(TKxListNode *left, TKxListNode *right)
 {
+    ForgetWalkHint();
     if (left)
         left->Next = right;
     else
@@ -672,6 +702,7 @@ int32 TKxPointerList::Reverse()
     if (ItemCount == 1)
         return 0;
     TKxListNode *mirrored = WalkTo(ItemCount - 1 - PositionCache->Index);
+    ForgetWalkHint();
     for (TKxListNode *node = FirstNode; node; node = node->Prev)
         std::swap(node->Next, node->Prev);
     std::swap(FirstNode, LastNode);

@@ -1,6 +1,9 @@
 #pragma once
-// A doubly linked list of untyped item pointers with a position cache: every
-// access by index walks from the cached node, forwards or backwards. The list
+// A doubly linked list of untyped item pointers with a position cache. An
+// access by index walks from the nearest known node: the cached one, either
+// end, or where the previous walk ended (a hint forgotten whenever a node is
+// linked or unlinked), so a loop by index is linear. Walks never move the
+// cache. The list
 // stores and orders pointers only; it never looks at, copies or releases what
 // an item points to.
 #include "platform/rtl/types.h"
@@ -88,6 +91,8 @@ private:
 
     bool IsValidIndex(int32 index) const { return index >= 0 && index < ItemCount; }
     TKxListNode *WalkTo(int32 index) const;
+    TKxListPositionCache NearestStart(int32 index) const;
+    void ForgetWalkHint() { WalkHint = {-1, nullptr}; }
     void SetCache(int32 index, TKxListNode *node);
     void BecomeEmpty();
     void TakeChainOf(TKxPointerList &other);
@@ -106,4 +111,5 @@ private:
     TKxListNode *LastNode;
     int32 ItemCount;
     TKxListPositionCache *PositionCache;
+    mutable TKxListPositionCache WalkHint{-1, nullptr}; // where the last walk ended
 };

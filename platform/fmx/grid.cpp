@@ -31,6 +31,8 @@ namespace {
 // highlight covers the grid lines around it): cells are clipped and
 // repainted with this margin.
 constexpr qreal CellOverhang = 2;
+// A displayed frame: the grid paints at most once in this many milliseconds.
+constexpr int FrameInterval = 16;
 
 TRectF fromQt(const QRectF &r)
 {
@@ -75,7 +77,7 @@ const bool styleRegistered = RegisterStyle("stringgridstyle", [](TFmxObject &roo
 // nothing while it is bound to none.
 class TGridPresentation final : private GridViewSource, public GridView {
 public:
-    TGridPresentation() : GridView(static_cast<GridViewSource &>(*this)) {}
+    TGridPresentation() : GridView(static_cast<GridViewSource &>(*this)) { SetFrameInterval(FrameInterval); }
 
     void Bind(TStringGrid *grid) { FGrid = grid; }
 
@@ -101,17 +103,19 @@ public:
         EndUpdate();
         if (--FBatch > 0 || FPending.isEmpty())
             return;
-        viewport()->update(FPending);
+        RequestPaint(FPending);
         FPending = QRegion();
     }
     void UpdateCellArea(int column, int row)
     {
         const QRectF cell = CellRect(column, row).adjusted(-CellOverhang, -CellOverhang, CellOverhang, CellOverhang);
         const QRect area = cell.toAlignedRect() & Body();
+        if (area.isEmpty())
+            return;
         if (FBatch > 0)
             FPending += area;
         else
-            viewport()->update(area);
+            RequestPaint(area);
     }
 
 private:
@@ -348,6 +352,7 @@ void TStringGrid::SetRowCount(int count)
     count = std::max(count, 0);
     if (count == FRowCount)
         return;
+    const int oldCount = FRowCount;
     FRowCount = count;
     for (TStringColumn *column : FColumns)
         if (column->FCells.size() > size_t(count)) {
@@ -357,7 +362,8 @@ void TStringGrid::SetRowCount(int count)
         }
     if (FRow >= count)
         FRow = FColumnIndex = -1;
-    LayoutChanged();
+    if (TGridPresentation *view = View())
+        view->RowCountChanged(oldCount);
 }
 
 TStringColumn *TStringGrid::Columns(int index) const

@@ -30,10 +30,10 @@ protected:
     // The text as it shows; the default is Text.
     virtual String ShownText() const { return FText; }
     void Resize() override;
-
-private:
+    // Gives the control the size its shown text needs, with AutoSize.
     void AdjustSize();
 
+private:
     String FText;
     std::unique_ptr<TTextSettings> FTextSettings;
     bool FAutoSize = false;
@@ -45,6 +45,7 @@ class TLabel : public TPresentedTextControl {
 public:
     // 120 x 17, word wrap on, no auto size.
     explicit TLabel(TComponent *owner);
+    ~TLabel() override;
 
     bool WordWrap() const { return TextSettings()->WordWrap(); }
     void SetWordWrap(bool wrap) { TextSettings()->SetWordWrap(wrap); }
@@ -54,11 +55,16 @@ public:
 
 protected:
     String ShownText() const override;
+    // The size follows at once; the widget at most once per frame.
+    void TextChanged() override;
     void UpdatePresentation() override;
     void Notification(TComponent *component, TOperation operation) override;
 
 private:
+    struct TFrameMirror;
+
     TControl *FFocusControl = nullptr;
+    std::unique_ptr<TFrameMirror> FFrameMirror;
 };
 
 // A button shows picture ImageIndex of its Images, or of its action's list

@@ -18,7 +18,10 @@
 // spin briefly on an atomic: the worker for its call to be done, the main
 // thread for the next call to arrive. Only after the spin budget do they
 // sleep (the worker on a condition variable, the main thread in its event
-// loop or in WaitFor). Every flag that decides whether to sleep is written
+// loop or in WaitFor). While a worker runs and has called lately, the main
+// thread spins longer for the next call: a worker that examines a file
+// between two calls would otherwise find it asleep and pay a kernel wake-up
+// for nearly every call. Every flag that decides whether to sleep is written
 // before the other side's sleeper count or serving flag is read, all in
 // sequentially consistent order, so one of the two always sees the other and
 // no wake-up is lost.
@@ -28,6 +31,10 @@ using Clock = std::chrono::steady_clock;
 
 // How long a side spins before it blocks.
 constexpr auto SpinBudget = std::chrono::microseconds(20);
+// How long the main thread spins for the next call while a worker is busy
+// between calls, and how recent its last call must be for that.
+constexpr auto BusyWorkerSpinBudget = std::chrono::microseconds(100);
+constexpr auto BusyWorkerWindow = std::chrono::milliseconds(3);
 // How long the event loop's turn at serving calls may last, so that painting
 // and input never wait longer.
 constexpr auto ServeSlice = std::chrono::milliseconds(8);
@@ -48,10 +55,10 @@ void CpuRelax()
 #endif
 }
 
-// Spins until ready() holds or the spin budget is spent; returns ready().
+// Spins until ready() holds or the budget is spent; returns ready().
 // The clock is read only once a first round of spinning has not been enough.
 template <class Ready>
-bool SpinUntil(Ready ready)
+bool SpinUntil(Ready ready, Clock::duration budget = SpinBudget)
 {
     const auto spinRound = [&ready] {
         for (int i = 0; i < 64; ++i) {
@@ -63,7 +70,7 @@ bool SpinUntil(Ready ready)
     };
     if (spinRound())
         return true;
-    const auto deadline = Clock::now() + SpinBudget;
+    const auto deadline = Clock::now() + budget;
     while (Clock::now() < deadline) {
         if (spinRound())
             return true;
@@ -77,9 +84,9 @@ class WakeChannel {
 public:
     // beforeSleeping runs when spinning has not been enough.
     template <class Ready, class BeforeSleeping>
-    void Wait(Ready ready, BeforeSleeping beforeSleeping)
+    void Wait(Ready ready, BeforeSleeping beforeSleeping, Clock::duration spinBudget = SpinBudget)
     {
-        if (SpinUntil(ready))
+        if (SpinUntil(ready, spinBudget))
             return;
         beforeSleeping();
         std::unique_lock lock(FLock);
@@ -161,6 +168,17 @@ WakeChannel &CallQueuedOrThreadEnded = *new WakeChannel;
 std::atomic<bool> MainThreadPolling{false};
 // True while an event that will serve the queue is on its way.
 std::atomic<bool> ServeEventPosted{false};
+// Threads whose Execute runs, and when a call was last queued.
+std::atomic<int> RunningWorkers{0};
+std::atomic<Clock::rep> LastCallQueued{0};
+
+// How long the main thread spins for the next call before it blocks.
+Clock::duration MainThreadSpinBudget()
+{
+    const Clock::duration sinceCall = Clock::now().time_since_epoch() - Clock::duration(LastCallQueued.load());
+    return RunningWorkers.load() > 0 && sinceCall < BusyWorkerWindow ? Clock::duration(BusyWorkerSpinBudget)
+                                                                       : Clock::duration(SpinBudget);
+}
 
 void ServeFromEventLoop();
 
@@ -216,7 +234,7 @@ void ServeFromEventLoop()
     PollingScope polling;
     const auto sliceEnd = Clock::now() + ServeSlice;
     while (Clock::now() < sliceEnd) {
-        if (!RunQueuedCall() && !SpinUntil([] { return !Queue.Empty(); }))
+        if (!RunQueuedCall() && !SpinUntil([] { return !Queue.Empty(); }, MainThreadSpinBudget()))
             break;
     }
 }
@@ -252,11 +270,13 @@ void TThread::Start()
 void TThread::Run()
 {
     RunningThread = this;
+    RunningWorkers.fetch_add(1);
     try {
         Execute();
     } catch (...) {
         FFatalException = std::current_exception();
     }
+    RunningWorkers.fetch_sub(1);
     const bool freeSelf = FreeOnTerminate();
     FFinished.store(true); // the owner may free the object from here on
     if (freeSelf)
@@ -278,7 +298,8 @@ uint32 TThread::WaitFor()
         PollingScope polling;
         while (!Finished()) {
             if (!RunQueuedCall())
-                CallQueuedOrThreadEnded.Wait([this] { return Finished() || !Queue.Empty(); }, [] {});
+                CallQueuedOrThreadEnded.Wait([this] { return Finished() || !Queue.Empty(); }, [] {},
+                                             MainThreadSpinBudget());
         }
     } else {
         CallQueuedOrThreadEnded.Wait([this] { return Finished(); }, [] {});
@@ -293,6 +314,7 @@ void TThread::RunOnMainThread(TInvoker invoke, const void *procedure)
         return;
     }
     SyncCall call{invoke, procedure};
+    LastCallQueued.store(Clock::now().time_since_epoch().count());
     Queue.Push(call);
     if (!MainThreadPolling.load())
         PostServeEvent();

@@ -26,6 +26,9 @@ GridView::GridView(GridViewSource &source, QWidget *parent)
     viewport()->setMouseTracking(true);
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(HorizontalStep);
+    FFrameTimer.setSingleShot(true);
+    FFrameTimer.setTimerType(Qt::PreciseTimer);
+    connect(&FFrameTimer, &QTimer::timeout, this, &GridView::PaintPendingFrame);
 }
 
 bool GridView::SetCurrentCell(int column, int row)
@@ -73,7 +76,7 @@ void GridView::Invalidate()
     if (FUpdateCount > 0)
         FPendingAll = true;
     else
-        viewport()->update();
+        RequestPaint({}, true);
 }
 
 void GridView::BeginUpdate()
@@ -85,10 +88,8 @@ void GridView::EndUpdate()
 {
     if (FUpdateCount == 0 || --FUpdateCount > 0)
         return;
-    if (FPendingAll)
-        viewport()->update();
-    else if (!FPending.isEmpty())
-        viewport()->update(FPending);
+    if (FPendingAll || !FPending.isEmpty())
+        RequestPaint(FPending, FPendingAll);
     FPendingAll = false;
     FPending = QRegion();
 }
@@ -99,6 +100,17 @@ void GridView::LayoutChanged()
         FColumn = FRow = -1;
     UpdateScrollRanges();
     Invalidate();
+}
+
+void GridView::RowCountChanged(int oldCount)
+{
+    if (!HasCell(FColumn, FRow))
+        FColumn = FRow = -1;
+    UpdateScrollRanges();
+    const int first = std::min(oldCount, FSource.RowCount());
+    const int rows = std::max(oldCount, FSource.RowCount()) - first;
+    if (rows > 0)
+        Repaint(QRectF(0, RowTop(first), viewport()->width(), rows * RowPitch()).toAlignedRect());
 }
 
 QRectF GridView::CellRect(int column, int row) const
@@ -112,8 +124,34 @@ int GridView::HeaderHeight() const
     return fontMetrics().height() + 8;
 }
 
+void GridView::RequestPaint(const QRegion &area, bool all)
+{
+    const bool recent = FSincePaint.isValid() && FSincePaint.elapsed() < FFrameInterval;
+    if (FFrameInterval > 0 && (recent || FFrameTimer.isActive())) {
+        FFramePendingAll = FFramePendingAll || all;
+        FFramePending += area;
+        if (!FFrameTimer.isActive())
+            FFrameTimer.start(int(std::max<qint64>(0, FFrameInterval - FSincePaint.elapsed())));
+        return;
+    }
+    if (all)
+        viewport()->update();
+    else
+        viewport()->update(area);
+}
+
+void GridView::PaintPendingFrame()
+{
+    const bool all = FFramePendingAll;
+    const QRegion area = FFramePending;
+    FFramePendingAll = false;
+    FFramePending = QRegion();
+    RequestPaint(area, all);
+}
+
 void GridView::paintEvent(QPaintEvent *event)
 {
+    FSincePaint.restart();
     QPainter painter(viewport());
     for (const QRect &area : event->region()) {
         painter.setClipping(false);
@@ -355,7 +393,7 @@ void GridView::Repaint(const QRect &area)
     if (FUpdateCount > 0)
         FPending += visible;
     else
-        viewport()->update(visible);
+        RequestPaint(visible);
 }
 
 void GridView::PaintHeader(QPainter &painter, const QRect &area)

@@ -4,7 +4,9 @@
 // not depend on the row count. The source also decides every move of the
 // current cell and receives the user's input first.
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QRegion>
+#include <QTimer>
 
 class QKeyEvent;
 class QMouseEvent;
@@ -55,7 +57,9 @@ public:
     bool SetColumn(int column);
 
     // Repaint requests; inside BeginUpdate/EndUpdate they wait for the
-    // outermost EndUpdate.
+    // outermost EndUpdate. With a frame interval (milliseconds, 0 by
+    // default) a repaint follows the previous paint no sooner than that.
+    void SetFrameInterval(int milliseconds) { FFrameInterval = milliseconds; }
     void UpdateCell(int column, int row);
     void UpdateRow(int row);
     void Invalidate();
@@ -66,6 +70,9 @@ public:
     // scroll ranges follow, and a current cell that no longer exists is
     // dropped without asking the source.
     void LayoutChanged();
+    // The source's row count changed from oldCount: the scroll ranges follow
+    // and only the rows added or removed are repainted.
+    void RowCountChanged(int oldCount);
 
     // Where a cell of one of the source's columns lies on the viewport, in
     // view or not.
@@ -73,6 +80,10 @@ public:
     int HeaderHeight() const;
 
 protected:
+    // Hands a repaint of the area (of the whole viewport when all) to Qt,
+    // or keeps it for the next frame.
+    void RequestPaint(const QRegion &area, bool all = false);
+
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -103,6 +114,7 @@ private:
     void ScrollIntoView(int column, int row);
     bool Navigate(const QKeyEvent *event);
     void Repaint(const QRect &area);
+    void PaintPendingFrame();
     void PaintHeader(QPainter &painter, const QRect &area);
     void PaintBody(QPainter &painter, const QRect &area);
 
@@ -113,4 +125,9 @@ private:
     bool FPendingAll = false;
     QRegion FPending;
     int FResizingColumn = -1;
+    int FFrameInterval = 0;
+    QElapsedTimer FSincePaint;
+    QTimer FFrameTimer;
+    bool FFramePendingAll = false;
+    QRegion FFramePending;
 };

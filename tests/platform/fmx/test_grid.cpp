@@ -1,5 +1,7 @@
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QPaintEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -185,6 +187,10 @@ class PaintRecorder : public QObject {
 public:
     QRegion Painted;
     int Paints = 0;
+    std::vector<qint64> Times; // of each paint, in milliseconds
+    QElapsedTimer Clock;
+
+    PaintRecorder() { Clock.start(); }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -192,6 +198,7 @@ protected:
         if (event->type() == QEvent::Paint) {
             Painted += static_cast<QPaintEvent *>(event)->region();
             ++Paints;
+            Times.push_back(Clock.elapsed());
         }
         return false;
     }
@@ -408,5 +415,56 @@ TEST_F(GridFixture, RepaintsInsideAnUpdateWaitForItsEnd)
     grid->EndUpdate();
     QTRY_VERIFY(recorder.Paints > 0);
     view->viewport()->removeEventFilter(&recorder);
+}
+
+TEST_F(GridFixture, ARowAddedBelowTheViewOnlyChangesTheScrollBar)
+{
+    QTest::qWait(50);
+    PaintRecorder recorder;
+    view->viewport()->installEventFilter(&recorder);
+    // Rows added in view repaint, the rows that were there do not.
+    grid->SetRowCount(12);
+    QTRY_VERIFY(recorder.Paints > 0);
+    EXPECT_TRUE(recorder.Painted.contains(view->CellRect(1, 11).toRect()));
+    EXPECT_FALSE(recorder.Painted.intersects(view->CellRect(1, 2).toRect()));
+
+    grid->SetRowCount(200); // the scroll bar appears and the viewport narrows
+    QTest::qWait(50);
+    recorder.Paints = 0;
+    const int maximum = view->verticalScrollBar()->maximum();
+    grid->SetRowCount(201);
+    grid->SetCells(0, 200, "below the view");
+    grid->SetRowCount(150);
+    grid->SetRowCount(300);
+    QTest::qWait(50);
+    EXPECT_EQ(recorder.Paints, 0);
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), maximum + 100);
+    view->viewport()->removeEventFilter(&recorder);
+}
+
+TEST_F(GridFixture, ChangesInViewRepaintAtMostOncePerFrame)
+{
+    String drawn;
+    grid->OnDrawColumnCell = [&](TObject *, TCanvas *, TStringColumn *column, const TRectF &, int row,
+                                 const TValue &value, TGridDrawStates) {
+        if (column->ColumnIndex() == 1 && row == 2)
+            drawn = value.AsString();
+    };
+    QTest::qWait(50);
+    PaintRecorder recorder;
+    view->viewport()->installEventFilter(&recorder);
+    QElapsedTimer clock;
+    clock.start();
+    int changes = 0;
+    while (clock.elapsed() < 200) {
+        grid->SetCells(1, 2, QString::number(++changes));
+        QCoreApplication::processEvents();
+    }
+    QTRY_COMPARE(drawn, QString::number(changes));
+    view->viewport()->removeEventFilter(&recorder);
+    EXPECT_GE(recorder.Paints, 3);
+    EXPECT_LT(recorder.Paints, changes);
+    for (size_t i = 1; i < recorder.Times.size(); ++i)
+        EXPECT_GE(recorder.Times[i] - recorder.Times[i - 1], 15) << "paint " << i;
 }
 } // namespace

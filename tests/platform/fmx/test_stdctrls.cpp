@@ -104,6 +104,22 @@ TEST_F(ShownForm, LabelHidesItsAcceleratorAndFocusesItsControl)
     EXPECT_EQ(qlabel->buddy(), nullptr);
 }
 
+TEST_F(ShownForm, LabelTextChangesReachTheWidgetOncePerFrame)
+{
+    auto *label = Add<TLabel>(10, 10);
+    Show();
+    auto *qlabel = qobject_cast<QLabel *>(label->Presentation());
+    ASSERT_NE(qlabel, nullptr);
+    QTest::qWait(50);
+    label->SetText("first");
+    EXPECT_EQ(qlabel->text(), "first"); // after a quiet frame at once
+    label->SetText("second");
+    label->SetText("third");
+    EXPECT_EQ(label->Text(), "third");
+    EXPECT_EQ(qlabel->text(), "first");
+    EXPECT_TRUE(waitUntil([&] { return qlabel->text() == "third"; }));
+}
+
 TEST_F(ShownForm, AutoSizedLabelFitsItsText)
 {
     auto *label = Add<TLabel>(0, 0);
