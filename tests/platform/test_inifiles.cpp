@@ -313,7 +313,9 @@ TEST_F(IniFile, AFileThatCannotBeReadIsNeverReplaced)
     const QString folder = FDir.filePath(QStringLiteral("folder.ini"));
     ASSERT_TRUE(QDir().mkdir(folder));
     ASSERT_TRUE(QFile::link(FDir.filePath(QStringLiteral("nowhere")), path()));
-    for (const QString &name : {folder, path()}) {
+    const QString fifo = FDir.filePath(QStringLiteral("fifo.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &name : {folder, path(), fifo}) {
         SCOPED_TRACE(name.toStdString());
         TIniFile ini(name);
         EXPECT_EQ(ini.ReadInteger("config", "A", -1), -1);
@@ -321,7 +323,8 @@ TEST_F(IniFile, AFileThatCannotBeReadIsNeverReplaced)
     }
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_TRUE(QFileInfo(path()).isSymLink());
-    EXPECT_EQ(files(), (QStringList{QStringLiteral("folder.ini"), QStringLiteral("gantrove.ini")}));
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("fifo.ini"), QStringLiteral("folder.ini"),
+                                    QStringLiteral("gantrove.ini")}));
 }
 
 TEST_F(IniFile, AFileTooLargeToReadIsNeverReplaced)
