@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -34,6 +36,14 @@ const QByteArray DefaultsWritten = "[config]\n"
                                    "Top=-1\n"
                                    "Height=-1\n"
                                    "Width=-1\n";
+
+// No file of this process may grow beyond bytes; a write beyond fails.
+bool LimitFileSize(qsizetype bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
 
 void ExpectDefaults(const TAppInfo &info)
 {
@@ -217,6 +227,17 @@ TEST_F(AppInfoSettings, ExistingFolderIsUsedAsItIs)
     EXPECT_TRUE(QFileInfo(Folder()).isDir());
 }
 
+TEST_F(AppInfoSettings, ConfigFolderOfANewAccountIsMadeWithTheSettingsFolder)
+{
+    const TEnvironment localAppData("LOCALAPPDATA", std::nullopt);
+    const TEnvironment home("HOME", FBase.filePath("new-account"));
+    ASSERT_TRUE(QDir().mkpath(FBase.filePath("new-account")));
+    const std::unique_ptr<TAppInfo> info = NewAppInfo();
+    EXPECT_TRUE(QFileInfo(FBase.filePath("new-account/.config/Gantrove")).isDir());
+    EXPECT_EQ(info->SaveSettings(), 0);
+    EXPECT_TRUE(QFileInfo(FBase.filePath("new-account/.config/Gantrove/gantrove.ini")).isFile());
+}
+
 TEST_F(AppInfoSettings, FolderThatCannotBeCreatedIsReportedAndEndsTheProcess)
 {
     // One level is created: a missing parent, or a file where the folder
@@ -268,17 +289,20 @@ TEST_F(AppInfoSettings, DamagedFileStartsWithDefaultsAndKeepsItsLines)
 // the file keeps everything it held before.
 TEST_F(AppInfoSettings, WriteErrorIsReportedAndEndsTheProcess)
 {
-    const QByteArray before = "; the user's own line\n[config]\nNumberOfLinesToShow=4\n";
+    // Longer than what the child reports, which goes to a file too.
+    const QByteArray before = "; the user's own line " + QByteArray(8000, '.') + "\n[config]\nNumberOfLinesToShow=4\n";
     const struct {
         const char *name;
         int fileMode;   // -1: the settings file is a folder
         int folderMode;
         bool asOrdinaryUser;
+        bool fileSizeLimit; // as a full disk: no file may grow
     } cases[] = {
-        {"file that is a folder", -1, 0700, false},
-        {"unreadable file", 0000, 0777, true},
-        {"read-only file", 0444, 0777, true},
-        {"read-only folder", 0666, 0555, true},
+        {"file that is a folder", -1, 0700, false, false},
+        {"unreadable file", 0000, 0777, true, false},
+        {"read-only file", 0444, 0777, true, false},
+        {"read-only folder", 0666, 0555, true, false},
+        {"full disk", 0600, 0700, false, true},
     };
     const bool ordinaryUser = testenv::CanBecomeUnprivileged();
     for (const auto &c : cases) {
@@ -300,13 +324,15 @@ TEST_F(AppInfoSettings, WriteErrorIsReportedAndEndsTheProcess)
             {
                 if (c.asOrdinaryUser && !testenv::BecomeUnprivileged())
                     std::_Exit(100);
+                if (c.fileSizeLimit && !LimitFileSize(before.size()))
+                    std::_Exit(101);
                 const auto reporter = ReportModalWindows();
                 const std::unique_ptr<TAppInfo> info = NewAppInfo();
                 std::fprintf(stderr, "lines=%d\n", info->GetNumberOfLinesToShow());
                 info->SaveSettings();
                 std::fputs("still running\n", stderr);
             },
-            ExitedWithCode(255), "lines=" + std::to_string(c.fileMode == 0444 || c.fileMode == 0666 ? 4 : 1) +
+            ExitedWithCode(255), "lines=" + std::to_string(c.fileMode > 0 ? 4 : 1) +
                                      ".*\\[[^|]*\\|Write error in registry file\\]");
         ::chmod(QFile::encodeName(Folder()).constData(), 0700);
         if (c.fileMode < 0) {

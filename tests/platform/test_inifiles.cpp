@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <limits>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -385,5 +387,32 @@ TEST_F(IniFile, DeniedReadsAndWritesLeaveTheFileWhole)
         EXPECT_EQ(contents(), before);
         EXPECT_EQ(files(), QStringList{QStringLiteral("gantrove.ini")});
     }
+}
+// A write that the system refuses midway (here a file-size limit, as a full
+// disk would) raises and leaves the old file whole, with no new file beside it.
+TEST_F(IniFile, AWriteRefusedMidwayLeavesTheOldFileWhole)
+{
+    const QByteArray before = "; the user's own line\n[config]\nPaths=old\n";
+    setContents(before);
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(100);
+        TIniFile ini(path());
+        try {
+            ini.WriteString("config", "Paths", String(8192, u'x'));
+        } catch (const EIniFileException &) {
+            _exit(0);
+        }
+        _exit(1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(files(), QStringList{QStringLiteral("gantrove.ini")});
 }
 } // namespace
