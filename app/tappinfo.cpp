@@ -13,14 +13,26 @@ namespace {
 const String config = QStringLiteral("config");
 const String mainForm = QStringLiteral("MainForm");
 
+String localAppData() { return GetEnvironmentVariable(QStringLiteral("LOCALAPPDATA")); }
+
+// LOCALAPPDATA names a folder that must exist; the config folder of a new
+// account may not exist yet and is made with the settings folder.
+void CreateSettingsFolder(const String &folder)
+{
+    if (localAppData().isEmpty())
+        ForceDirectories(folder);
+    else
+        CreateDir(folder);
+}
+
 // The text's index, or -1 when the text is empty.
 int32 indexOfText(const String &text, int32 itemIndex) { return text.isEmpty() ? -1 : itemIndex; }
 } // namespace
 
 String SettingsFolder(const String &productName)
 {
-    const String localAppData = GetEnvironmentVariable(QStringLiteral("LOCALAPPDATA"));
-    const String base = localAppData.isEmpty() ? GetHomePath() : localAppData;
+    const String given = localAppData();
+    const String base = given.isEmpty() ? GetHomePath() : given;
     return base + PathDelim + productName;
 }
 
@@ -36,7 +48,7 @@ TAppInfo::TAppInfo(const String &productName, const String &version, const Strin
 {
     const String folder = SettingsFolder(ProductName);
     if (!DirectoryExists(folder))
-        CreateDir(folder);
+        CreateSettingsFolder(folder);
     if (!DirectoryExists(folder)) {
         std::unique_ptr<TMessageDialogHelper> helper = NewMessageDialogHelper();
         helper->ShowDirectoryNotCreated(ProductName, folder);

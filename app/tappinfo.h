@@ -15,7 +15,8 @@ class TCustomImageList;
 
 class TAppInfo {
 public:
-    // Creates the settings folder when missing; when it cannot be created,
+    // Creates the settings folder when missing (one level under LOCALAPPDATA,
+    // with its parents under the config folder); when it cannot be created,
     // says so and ends the process with exit code -1.
     TAppInfo(const String &productName, const String &version, const String &iniFileName,
              const String &helpFileName);

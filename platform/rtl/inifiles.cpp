@@ -124,16 +124,18 @@ bool readLines(const String &fileName, QStringList &lines)
     throw EIniFileException(QStringLiteral("Unable to write to %1").arg(fileName));
 }
 
-// QSaveFile gives the new file the old one's permissions.
+// QSaveFile gives the new file the old one's permissions. Unbuffered, a
+// write the system cuts short (a full disk) shows in its count; a buffered
+// one could reach commit, which would then put the cut file in place.
 void writeLines(const String &fileName, const QStringList &lines)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         raiseWriteError(fileName);
     QByteArray bytes;
     for (const String &line : lines)
         bytes += lineBytes(line) + '\n';
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError || !file.commit())
         raiseWriteError(fileName);
 }
 

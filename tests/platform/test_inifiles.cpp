@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <limits>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -313,7 +315,9 @@ TEST_F(IniFile, AFileThatCannotBeReadIsNeverReplaced)
     const QString folder = FDir.filePath(QStringLiteral("folder.ini"));
     ASSERT_TRUE(QDir().mkdir(folder));
     ASSERT_TRUE(QFile::link(FDir.filePath(QStringLiteral("nowhere")), path()));
-    for (const QString &name : {folder, path()}) {
+    const QString fifo = FDir.filePath(QStringLiteral("fifo.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &name : {folder, path(), fifo}) {
         SCOPED_TRACE(name.toStdString());
         TIniFile ini(name);
         EXPECT_EQ(ini.ReadInteger("config", "A", -1), -1);
@@ -321,7 +325,8 @@ TEST_F(IniFile, AFileThatCannotBeReadIsNeverReplaced)
     }
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_TRUE(QFileInfo(path()).isSymLink());
-    EXPECT_EQ(files(), (QStringList{QStringLiteral("folder.ini"), QStringLiteral("gantrove.ini")}));
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("fifo.ini"), QStringLiteral("folder.ini"),
+                                    QStringLiteral("gantrove.ini")}));
 }
 
 TEST_F(IniFile, AFileTooLargeToReadIsNeverReplaced)
@@ -382,5 +387,32 @@ TEST_F(IniFile, DeniedReadsAndWritesLeaveTheFileWhole)
         EXPECT_EQ(contents(), before);
         EXPECT_EQ(files(), QStringList{QStringLiteral("gantrove.ini")});
     }
+}
+// A write that the system refuses midway (here a file-size limit, as a full
+// disk would) raises and leaves the old file whole, with no new file beside it.
+TEST_F(IniFile, AWriteRefusedMidwayLeavesTheOldFileWhole)
+{
+    const QByteArray before = "; the user's own line\n[config]\nPaths=old\n";
+    setContents(before);
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(100);
+        TIniFile ini(path());
+        try {
+            ini.WriteString("config", "Paths", String(8192, u'x'));
+        } catch (const EIniFileException &) {
+            _exit(0);
+        }
+        _exit(1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(files(), QStringList{QStringLiteral("gantrove.ini")});
 }
 } // namespace
