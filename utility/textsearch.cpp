@@ -207,12 +207,7 @@ public:
                            [this](QChar c) { return FAscii.Map[c.unicode()]; });
             return QStringView(FLowered.data(), line.size()).contains(FNeedle);
         }
-        return Lower(line).contains(FNeedle);
-    }
-
-    String Lower(QStringView line) const
-    {
-        return FLocale.toLower(String::fromRawData(line.data(), line.size()));
+        return FLocale.toLower(String::fromRawData(line.data(), line.size())).contains(FNeedle);
     }
 
 private:
@@ -357,8 +352,7 @@ public:
             return;
         FWindow.insert(FWindow.end(), chars, chars + count);
         const QStringView window(FWindow.data(), qsizetype(FWindow.size()));
-        FMatched = FMatcher.CaseSensitive() ? window.contains(FMatcher.Needle())
-                                            : FMatcher.Lower(window).contains(FMatcher.Needle());
+        FMatched = FMatcher.Matches(window);
         const auto keep = std::min(FWindow.size(), std::size_t(std::max<qsizetype>(FOverlap, 0)));
         FWindow.erase(FWindow.begin(), FWindow.end() - std::ptrdiff_t(keep));
     }
