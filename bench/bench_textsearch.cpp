@@ -98,7 +98,8 @@ void compare(const char *label, const std::vector<String> &files, const String &
     }
 }
 
-// About 400 MB of C-like text with some UTF-8 comments and long lines.
+// About 400 MB of C-like text with some UTF-8 comments and long lines; one
+// line in 5000 holds mutex_lock.
 String makeBigFile(const QTemporaryDir &dir)
 {
     const char *const lines[] = {
@@ -109,14 +110,15 @@ String makeBigFile(const QTemporaryDir &dir)
         "\t\ttotal += items[i].price * items[i].quantity; /* r\xC3\xA9sum\xC3\xA9 */\n",
         "\t}\n",
         "\n",
-        "\tmutex_lock(&dev->lock);\n",
         "\tmutex_unlock(&dev->lock);\r\n",
         "\treturn total;\n",
         "}\n",
     };
     QByteArray block;
     for (int i = 0; block.size() < (1 << 20); ++i)
-        block += i % 5000 == 4999 ? QByteArray(20000, 'x') + "\n" : QByteArray(lines[i % std::size(lines)]);
+        block += i % 5000 == 4999 ? QByteArray("\tmutex_lock(&dev->lock);\n")
+                 : i % 7919 == 0  ? QByteArray(20000, 'x') + "\n"
+                                  : QByteArray(lines[i % std::size(lines)]);
     const String path = dir.filePath("big.c");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -137,12 +139,14 @@ int main(int argc, char **argv)
     collectFiles(folder, files);
     std::printf("%zu files under %s, text \"%s\", line limit %d\n", files.size(), qPrintable(folder), qPrintable(text),
                 limit);
-    const QByteArray quoted = "'" + folder.toUtf8() + "' -e '" + text.toUtf8() + "' >/dev/null 2>&1";
+    // Not to /dev/null: grep then stops at the first match.
+    QTemporaryDir dir;
+    const QByteArray output = " >'" + dir.filePath("grep.out").toUtf8() + "' 2>/dev/null";
+    const QByteArray quoted = "'" + folder.toUtf8() + "' -e '" + text.toUtf8() + "'" + output;
     compare("tree", files, text, true, limit, "grep -rl " + quoted);
     compare("tree", files, text.toUpper(), false, limit, "grep -ril " + quoted);
-    QTemporaryDir dir;
     const std::vector<String> big = {makeBigFile(dir)};
-    const QByteArray bigQuoted = "-e '" + text.toUtf8() + "' '" + big[0].toUtf8() + "' >/dev/null";
+    const QByteArray bigQuoted = "-e '" + text.toUtf8() + "' '" + big[0].toUtf8() + "'" + output;
     compare("one 400 MiB file, every line", big, text, true, 1 << 30, "grep -c " + bigQuoted);
     compare("one 400 MiB file, every line", big, text.toUpper(), false, 1 << 30, "grep -ic " + bigQuoted);
     return 0;
