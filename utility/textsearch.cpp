@@ -231,13 +231,15 @@ String keptLine(QStringView line)
 // ---- The byte prefilter: positions where a match may start
 
 // Bytes whose presence a matching line needs: the text in the file's bytes
-// (case sensitive) or the lowered text in ASCII, compared folded; in the
-// folded search every byte of 80 or above is a candidate too, since such
-// characters may lower to ASCII ones. Inactive: every line is a candidate.
+// (case sensitive) or the lowered text in ASCII, compared folded. In the
+// folded search every byte of 80 or above is a candidate too (HighBytes),
+// since such characters may lower to ASCII ones, except where the encoding
+// reads them all as "?". Inactive: every line is a candidate.
 struct TPrefilter {
     QByteArray Bytes;
     bool Active = false;
     bool Fold = false;
+    bool HighBytes = false;
     bool NeverMatches = false;
 
     bool MatchesAt(const Byte *p) const
@@ -265,7 +267,7 @@ struct TPrefilter {
             __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + n - 1));
             unsigned high = 0;
             if (Fold) {
-                high = unsigned(_mm_movemask_epi8(head));
+                high = HighBytes ? unsigned(_mm_movemask_epi8(head)) : 0;
                 head = fold(head);
                 tail = fold(tail);
             }
@@ -279,7 +281,7 @@ struct TPrefilter {
         }
 #endif
         for (; i < end; ++i)
-            if ((Fold && p[i] >= 0x80) || (i + n <= end && MatchesAt(p + i)))
+            if ((HighBytes && p[i] >= 0x80) || (i + n <= end && MatchesAt(p + i)))
                 return i;
         return NotFound;
     }
@@ -316,12 +318,15 @@ TPrefilter exactPrefilter(const String &text, const TEncoding *encoding, bool un
     return filter;
 }
 
-TPrefilter foldedPrefilter(const TLineMatcher &matcher)
+TPrefilter foldedPrefilter(const TLineMatcher &matcher, const TEncoding *encoding)
 {
     TPrefilter filter;
     const String &needle = matcher.Needle();
-    filter.Active = matcher.FoldSafe() && isAscii(needle) && !needle.isEmpty();
+    const bool asciiReading = encoding == TEncoding::ASCII();
+    filter.Active = matcher.FoldSafe() && isAscii(needle) && !needle.isEmpty() &&
+                    !(asciiReading && needle.contains(u'?'));
     filter.Fold = true;
+    filter.HighBytes = !asciiReading;
     if (filter.Active) {
         filter.Bytes = needle.toLatin1();
         for (char &b : filter.Bytes)
@@ -459,7 +464,7 @@ bool TFileSearch::Start()
     }
     FScan = FBegin;
     FPrefilter = FMatcher.CaseSensitive() ? exactPrefilter(FMatcher.Needle(), FEncoding, units)
-                                          : foldedPrefilter(FMatcher);
+                                          : foldedPrefilter(FMatcher, FEncoding);
     const String &needle = FMatcher.Needle();
     FPrefilter.NeverMatches = FPrefilter.NeverMatches || needle.contains(u'\n') || needle.contains(u'\r');
     return true;

@@ -229,6 +229,7 @@ TEST_F(TextSearchTest, KeepsTheClassesRulesForMarksAndBrokenBytes)
         bytes("\xFE\xFF\0n\0e\0e\0d\0l\0e\0\r\xD8"),
         bytes("n\0eedle\nneedle"),
         QByteArray(5000, 'a') + "\nne\xE9" "dle \xE9 needle?\n\xC3",
+        QByteArray(5000, 'a') + "\nab\xE9z\n", // read as ASCII: the byte E9 is "?"
         "caf\xC3\xA9\nne\xE2\x82\nneedle\xF0\x9F\n\xED\xA0\x80needle\xC0\x80",
         "\xE9t\xE9 needle\n\x80 NEEDLE\r\n",
     };
