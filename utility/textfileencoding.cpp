@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+#include <utility>
 
-#include "platform/rtl/filename.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/masks.h"
 
@@ -12,22 +14,48 @@ namespace {
 constexpr std::size_t SampleSize = 4096;
 using Sample = std::array<unsigned char, SampleSize>;
 
-// The byte form of the name keeps every name openable, also those the ANSI
-// code page could not hold. Only a regular file counts as opened: a folder
-// would read as empty and a FIFO would block the probe.
-std::ifstream openBinary(const String &fileName)
+// The file's descriptor, closed on every way out.
+class TProbeFile {
+public:
+    explicit TProbeFile(const String &fileName) : FHandle(OpenRegularFile(fileName)) {}
+    ~TProbeFile()
+    {
+        if (FHandle >= 0)
+            ::close(FHandle);
+    }
+    TProbeFile(const TProbeFile &) = delete;
+    TProbeFile &operator=(const TProbeFile &) = delete;
+
+    int Handle() const { return FHandle; }
+    int Release() { return std::exchange(FHandle, -1); }
+
+private:
+    int FHandle;
+};
+
+// The first bytes of the file, read without moving its position; -1 when
+// they cannot be read.
+std::ptrdiff_t readSample(int handle, Sample &sample)
 {
-    if (!FileExists(fileName))
-        return std::ifstream();
-    return std::ifstream(FileNameToBytes(fileName).constData(), std::ios::in | std::ios::binary);
+    std::size_t done = 0;
+    while (done < sample.size()) {
+        const ssize_t n = ::pread(handle, sample.data() + done, sample.size() - done, off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += std::size_t(n);
+    }
+    return std::ptrdiff_t(done);
 }
 
-std::size_t readSample(std::ifstream &file, Sample &sample)
+TTextFileEncoding detectOpen(int handle)
 {
-    file.clear();
-    file.seekg(0);
-    file.read(reinterpret_cast<char *>(sample.data()), std::streamsize(sample.size()));
-    return std::size_t(file.gcount());
+    Sample sample;
+    const std::ptrdiff_t m = handle < 0 ? -1 : readSample(handle, sample);
+    return m < 0 ? teUnreadable : ClassifyTextSample(sample.data(), std::size_t(m));
 }
 
 bool startsWith(const unsigned char *data, std::size_t size, std::initializer_list<unsigned char> mark)
@@ -35,14 +63,14 @@ bool startsWith(const unsigned char *data, std::size_t size, std::initializer_li
     return size >= mark.size() && std::equal(mark.begin(), mark.end(), data);
 }
 
-bool holdsZeroByte(const Sample &sample, std::size_t size)
+bool holdsZeroByte(const unsigned char *data, std::size_t size)
 {
-    return std::find(sample.begin(), sample.begin() + std::ptrdiff_t(size), 0) != sample.begin() + std::ptrdiff_t(size);
+    return std::memchr(data, 0, size) != nullptr;
 }
 
 // The probe's UTF-8 scan: it runs over the whole sample and only the lead
 // bytes C2..F4 open a sequence.
-TTextFileEncoding classifyHighBytes(const Sample &sample, std::size_t size)
+TTextFileEncoding classifyHighBytes(const unsigned char *sample, std::size_t size)
 {
     int pending = 0;
     bool valid = true, highSeen = false;
@@ -75,55 +103,56 @@ TTextFileEncoding classifyHighBytes(const Sample &sample, std::size_t size)
 }
 } // namespace
 
-TTextFileEncoding DetectTextFileEncoding(const String &fileName)
+TTextFileEncoding ClassifyTextSample(const Byte *data, std::size_t size)
 {
-    std::ifstream file = openBinary(fileName);
-    if (!file.is_open())
-        return teUnreadable;
-    unsigned char head[4];
-    file.read(reinterpret_cast<char *>(head), sizeof head);
-    const auto n = std::size_t(file.gcount());
-    if (startsWith(head, n, {0xEF, 0xBB, 0xBF}))
+    if (startsWith(data, std::min<std::size_t>(size, 4), {0xEF, 0xBB, 0xBF}))
         return teUtf8Bom;
-    if (startsWith(head, n, {0xFF, 0xFE}))
+    if (startsWith(data, std::min<std::size_t>(size, 4), {0xFF, 0xFE}))
         return teUtf16LeBom;
-    if (startsWith(head, n, {0xFE, 0xFF}))
+    if (startsWith(data, std::min<std::size_t>(size, 4), {0xFE, 0xFF}))
         return teUtf16BeBom;
-    Sample sample;
-    const std::size_t m = readSample(file, sample);
-    if (m == 0)
+    size = std::min(size, SampleSize);
+    if (size == 0)
         return teAscii;
-    if (holdsZeroByte(sample, m))
+    if (holdsZeroByte(data, size))
         return teBinary;
-    return classifyHighBytes(sample, m);
+    return classifyHighBytes(data, size);
 }
 
-std::unique_ptr<TStreamReader> OpenTextReader(const String &fileName, int32 bufferSize)
+TTextFileEncoding DetectTextFileEncoding(const String &fileName)
 {
-    const TEncoding *encoding = TEncoding::ASCII();
-    bool detectMark = false;
-    switch (DetectTextFileEncoding(fileName)) {
+    const TProbeFile file(fileName);
+    return detectOpen(file.Handle());
+}
+
+TTextReaderChoice ReaderChoiceFor(TTextFileEncoding code)
+{
+    switch (code) {
     case teUtf8Bom:
-        encoding = TEncoding::UTF8(), detectMark = true;
-        break;
+        return {TEncoding::UTF8(), true};
     case teUtf8:
-        encoding = TEncoding::UTF8();
-        break;
+        return {TEncoding::UTF8(), false};
     case teUtf16LeBom:
-        encoding = TEncoding::Unicode(), detectMark = true;
-        break;
+        return {TEncoding::Unicode(), true};
     case teUtf16BeBom:
-        encoding = TEncoding::BigEndianUnicode(), detectMark = true;
-        break;
+        return {TEncoding::BigEndianUnicode(), true};
     case teAnsi:
-        encoding = TEncoding::ANSI(), detectMark = true;
-        break;
+        return {TEncoding::ANSI(), true};
     case teUnreadable:
     case teBinary:
     case teAscii:
         break;
     }
-    return std::make_unique<TStreamReader>(fileName, encoding, detectMark, bufferSize);
+    return {TEncoding::ASCII(), false};
+}
+
+std::unique_ptr<TStreamReader> OpenTextReader(const String &fileName, int32 bufferSize)
+{
+    TProbeFile file(fileName);
+    const TTextReaderChoice choice = ReaderChoiceFor(detectOpen(file.Handle()));
+    if (file.Handle() < 0) // the reader's own open raises, naming the reason
+        return std::make_unique<TStreamReader>(fileName, choice.Encoding, choice.DetectMark, bufferSize);
+    return std::make_unique<TStreamReader>(file.Release(), fileName, choice.Encoding, choice.DetectMark, bufferSize);
 }
 
 String YesNoText(bool value)
@@ -166,18 +195,19 @@ bool IsValidUtf8Bytes(const TBytes &bytes)
 
 int32 ProbeUtf8File(const String &fileName)
 {
-    std::ifstream file = openBinary(fileName);
-    if (!file.is_open())
-        return 0;
+    const TProbeFile file(fileName);
     Sample sample;
-    const std::size_t m = readSample(file, sample);
-    if (m == 0)
-        return 3;
-    if (holdsZeroByte(sample, m))
+    const std::ptrdiff_t m = file.Handle() < 0 ? -1 : readSample(file.Handle(), sample);
+    if (m < 0)
         return 0;
-    if (startsWith(sample.data(), m, {0xEF, 0xBB, 0xBF}))
+    const auto size = std::size_t(m);
+    if (size == 0)
+        return 3;
+    if (holdsZeroByte(sample.data(), size))
+        return 0;
+    if (startsWith(sample.data(), size, {0xEF, 0xBB, 0xBF}))
         return 2;
-    return IsValidUtf8Bytes(TBytes(sample.begin(), sample.begin() + std::ptrdiff_t(m))) ? 2 : 1;
+    return IsValidUtf8Bytes(TBytes(sample.begin(), sample.begin() + m)) ? 2 : 1;
 }
 
 bool HasCharWithoutSpaceBefore(const String &text, WideChar ch)

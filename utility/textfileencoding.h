@@ -19,13 +19,25 @@ enum TTextFileEncoding : int32 {
 };
 
 // Looks at the byte-order mark in the first 4 bytes, else at the first 4096
-// bytes; never reads more. Never raises: a file that cannot be opened is
-// teUnreadable.
+// bytes; never reads more. Never raises: a file that cannot be opened or read
+// is teUnreadable, and so is anything but a regular file (a FIFO, a socket, a
+// device, also behind a link), which is never opened.
 TTextFileEncoding DetectTextFileEncoding(const String &fileName);
+// The same decision on the first bytes of a file (at most 4096 are looked at).
+TTextFileEncoding ClassifyTextSample(const Byte *data, std::size_t size);
+
+// What the reader is opened with for each class: the encoding and whether
+// its own byte-order-mark detection is on.
+struct TTextReaderChoice {
+    const TEncoding *Encoding;
+    bool DetectMark;
+};
+TTextReaderChoice ReaderChoiceFor(TTextFileEncoding code);
 
 // A reader on the file in its detected encoding, with the reader's own mark
-// detection on for the marked and the ANSI classes. Raises EFOpenError when
-// the file cannot be opened.
+// detection on for the marked and the ANSI classes. The probe and the reader
+// share one open of the file. Raises EFOpenError when the file cannot be
+// opened (as for anything but a regular file).
 std::unique_ptr<TStreamReader> OpenTextReader(const String &fileName, int32 bufferSize);
 
 String YesNoText(bool value);

@@ -1,7 +1,10 @@
 #include "platform/rtl/fileutils.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +36,93 @@ qsizetype extensionStart(const String &fileName)
     return dot >= lastComponentStart(fileName) ? dot : -1;
 }
 
+// Each relative step given to the system stays well under PATH_MAX.
+constexpr qsizetype PathStep = 2048;
+
+// A path split into a folder descriptor and the name in it: the descriptor
+// is AT_FDCWD for a path short enough for one call, else the parent folder
+// opened a few components at a time.
+class TPathAt {
+public:
+    explicit TPathAt(const QByteArray &path)
+    {
+        const qsizetype slash = path.lastIndexOf('/');
+        if (path.size() < PATH_MAX || slash < 0) {
+            FName = path;
+            return;
+        }
+        FFolder = openFolder(path, slash);
+        FName = path.mid(slash + 1);
+        if (FName.isEmpty())
+            FName = ".";
+    }
+    ~TPathAt()
+    {
+        if (FFolder >= 0)
+            ::close(FFolder);
+    }
+    TPathAt(const TPathAt &) = delete;
+    TPathAt &operator=(const TPathAt &) = delete;
+
+    bool IsValid() const { return FFolder != -1; }
+    int Folder() const { return FFolder; }
+    const char *Name() const { return FName.constData(); }
+
+private:
+    // Opens path[0, end) as a folder to look names up in; -1 with errno.
+    static int openFolder(const QByteArray &path, qsizetype end)
+    {
+        int folder = AT_FDCWD;
+        qsizetype from = 0;
+        if (path.startsWith('/')) {
+            folder = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+            from = 1;
+        }
+        while (folder != -1 && from < end) {
+            if (path[from] == '/') {
+                ++from;
+                continue;
+            }
+            qsizetype to = end;
+            if (to - from > PathStep) {
+                to = path.lastIndexOf('/', from + PathStep);
+                if (to <= from) // no name is that long
+                    return closeWith(folder, ENAMETOOLONG);
+            }
+            const int next = ::openat(folder, path.mid(from, to - from).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            closeWith(folder, errno);
+            folder = next;
+            from = to + 1;
+        }
+        return folder;
+    }
+
+    static int closeWith(int folder, int error)
+    {
+        if (folder >= 0)
+            ::close(folder);
+        errno = error;
+        return -1;
+    }
+
+    int FFolder = AT_FDCWD;
+    QByteArray FName;
+};
+
+int openRetrying(int folder, const char *name, int flags)
+{
+    int fd;
+    do
+        fd = ::openat(folder, name, flags);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int notRegularError(mode_t mode)
+{
+    return S_ISDIR(mode) ? EISDIR : ENXIO;
+}
+
 String executablePath()
 {
     std::vector<char> buffer(256);
@@ -60,6 +150,33 @@ String userHomeFolder()
 }
 
 } // namespace
+
+int OpenRegularFile(const String &fileName)
+{
+    const TPathAt at(FileNameToBytes(fileName));
+    struct stat st;
+    if (!at.IsValid() || ::fstatat(at.Folder(), at.Name(), &st, 0) != 0)
+        return -1;
+    if (!S_ISREG(st.st_mode)) {
+        errno = notRegularError(st.st_mode);
+        return -1;
+    }
+    const int fd = openRetrying(at.Folder(), at.Name(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (const int error = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : notRegularError(st.st_mode)) {
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+int OpenDirectory(const String &directory)
+{
+    const TPathAt at(FileNameToBytes(directory));
+    return at.IsValid() ? openRetrying(at.Folder(), at.Name(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC) : -1;
+}
 
 bool FileExists(const String &fileName)
 {

@@ -13,6 +13,15 @@ constexpr WideChar PathDelim = u'/';
 bool FileExists(const String &fileName);
 // A folder; a symbolic link counts by what it points to.
 bool DirectoryExists(const String &directory);
+// Opens a file for reading without ever blocking: only a regular file (a
+// link counts by what it points to) is opened, so a FIFO, a socket or a device
+// is never touched, and one put in the file's place after that check is
+// refused too. Paths longer than the system's limit are opened a folder at a
+// time. The descriptor (close-on-exec), or -1 with errno set (EISDIR for a
+// folder, ENXIO for any other kind that is not a regular file).
+int OpenRegularFile(const String &fileName);
+// Opens a folder for listing, long paths as above; the descriptor or -1.
+int OpenDirectory(const String &directory);
 // Creates one folder level; false when it could not be created.
 bool CreateDir(const String &directory);
 // Creates the folder and every missing parent; true when the folder exists

@@ -134,7 +134,7 @@ int32 FindFirst(const String &path, int32 attr, TSearchRec &rec)
             return EINVAL;
         }
     }
-    const int fd = ::open(FileNameToBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = OpenDirectory(folder);
     if (fd < 0)
         return errno;
     DIR *directory = fdopendir(fd);

@@ -52,7 +52,8 @@ struct TSearchRec {
 // kinds wanted: entries with faHidden or faDirectory are left out unless
 // attr holds that bit (faAnyFile lists everything). Returns 0 with the first
 // entry in rec; otherwise an errno value (ENOENT when nothing matches) and
-// rec holds no enumeration.
+// rec holds no enumeration. A folder path longer than the system's limit is
+// opened a few components at a time, so deep trees are listed whole.
 int32 FindFirst(const String &path, int32 attr, TSearchRec &rec);
 // The next entry: 0 with it in rec, ENOENT when none is left.
 int32 FindNext(TSearchRec &rec);

@@ -1,23 +1,74 @@
 #include "platform/rtl/streamreader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
-#include "platform/rtl/classes.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/fileutils.h"
+
+namespace {
+// The file is read in large pieces whatever the buffer size asked for: one
+// system call per few lines would cost more than the lines themselves.
+constexpr int32 MinReadSize = 128 * 1024;
+
+String systemError(int error)
+{
+    return String::fromLocal8Bit(std::strerror(error));
+}
+
+int openOrRaise(const String &fileName)
+{
+    const int handle = OpenRegularFile(fileName);
+    if (handle < 0)
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, systemError(errno)));
+    return handle;
+}
+} // namespace
 
 TStreamReader::TStreamReader(const String &fileName, const TEncoding *encoding, bool detectEncoding,
                              int32 bufferSize)
-    : FStream(std::make_unique<TFileStream>(fileName, fmOpenRead | fmShareDenyWrite)),
-      FBytes(std::size_t(std::max(bufferSize, 1)))
+    : TStreamReader(openOrRaise(fileName), fileName, encoding, detectEncoding, bufferSize)
 {
-    ChooseEncoding(encoding ? encoding : TEncoding::UTF8(), detectEncoding);
 }
 
-TStreamReader::~TStreamReader() = default;
+TStreamReader::TStreamReader(int handle, const String &fileName, const TEncoding *encoding, bool detectEncoding,
+                             int32 bufferSize)
+    : FHandle(handle), FFileName(fileName), FBytes(std::size_t(std::max(bufferSize, MinReadSize)))
+{
+    try {
+        ChooseEncoding(encoding ? encoding : TEncoding::UTF8(), detectEncoding);
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+TStreamReader::~TStreamReader()
+{
+    Close();
+}
+
+std::size_t TStreamReader::ReadBytes(Byte *data, std::size_t size)
+{
+    std::size_t done = 0;
+    while (FHandle >= 0 && done < size) {
+        const ssize_t n = ::read(FHandle, data + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw EReadError(QStringLiteral("Cannot read file \"%1\". %2").arg(FFileName, systemError(errno)));
+        if (n == 0)
+            break;
+        done += std::size_t(n);
+    }
+    return done;
+}
 
 void TStreamReader::ChooseEncoding(const TEncoding *given, bool detectEncoding)
 {
@@ -25,7 +76,7 @@ void TStreamReader::ChooseEncoding(const TEncoding *given, bool detectEncoding)
     Byte head[3];
     std::size_t headSize = 0, skip = 0;
     if (detectEncoding) {
-        headSize = std::size_t(FStream->Read(head, sizeof head));
+        headSize = ReadBytes(head, sizeof head);
         if (const TEncoding *marked = TEncoding::FromPreamble(head, headSize)) {
             FEncoding = marked;
             skip = marked->GetPreamble().size();
@@ -56,7 +107,7 @@ bool TStreamReader::Fill()
 {
     if (FAtEnd)
         return false;
-    const auto n = std::size_t(FStream->Read(FBytes.data(), int64(FBytes.size())));
+    const std::size_t n = ReadBytes(FBytes.data(), FBytes.size());
     FAtEnd = n == 0;
     Append(FBytes.data(), n, FAtEnd);
     return true;
@@ -131,7 +182,9 @@ bool TStreamReader::EndOfStream()
 
 void TStreamReader::Close()
 {
-    FStream.reset();
+    if (FHandle >= 0)
+        ::close(FHandle);
+    FHandle = -1;
     FStart = FEnd = 0;
     FAtEnd = true;
 }

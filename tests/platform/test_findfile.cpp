@@ -5,12 +5,16 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/deep_folder.h"
 #include "platform/rtl/filename.h"
+#include "platform/rtl/fileutils.h"
 #include "platform/rtl/findfile.h"
 #include "support/test_env.h"
 
@@ -97,6 +101,33 @@ protected:
         return result;
     }
 };
+
+// Below a path longer than the system's limit the folder is still listed and
+// its files opened; names of 255 bytes and names that are not UTF-8 too.
+TEST_F(FindFileTest, ListsAndOpensEntriesBeyondThePathLimit)
+{
+    TDeepFolder deep(root);
+    ASSERT_TRUE(deep.IsValid());
+    ASSERT_GT(deep.PathBytes(), PATH_MAX);
+    const QByteArray names[] = {"deep.txt", QByteArray(255, 'n'), FileNameToBytes(NonUtf8Name)};
+    for (const QByteArray &name : names)
+        ASSERT_TRUE(deep.Write(name, name.left(10)));
+    std::map<String, Entry> found = list(deep.Path() + "/*");
+    EXPECT_EQ(found.size(), 5u);
+    for (const QByteArray &name : names) {
+        const String fileName = FileNameFromBytes(name);
+        ASSERT_EQ(found.count(fileName), 1u) << name.constData();
+        EXPECT_EQ(found[fileName].attr, faArchive);
+        EXPECT_EQ(found[fileName].size, name.left(10).size());
+        const int fd = OpenRegularFile(deep.Path() + "/" + fileName);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        char content[16] = {};
+        EXPECT_EQ(::read(fd, content, sizeof content), name.left(10).size());
+        EXPECT_EQ(QByteArray(content), name.left(10));
+        ::close(fd);
+    }
+    EXPECT_EQ(attrs(list(deep.Path() + "/*.txt")), (std::map<String, int32>{{"deep.txt", faArchive}, {NonUtf8Name, faArchive}}));
+}
 
 TEST_F(FindFileTest, ListsEveryEntryWithItsKind)
 {

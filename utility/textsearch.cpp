@@ -1,0 +1,652 @@
+#include "utility/textsearch.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "platform/rtl/fileutils.h"
+#include "utility/textfileencoding.h"
+
+namespace {
+constexpr std::size_t Capacity = 256 * 1024; // bytes of the file at hand
+constexpr std::size_t FirstRead = Capacity / 2;
+constexpr int64 UnknownSizeLimit = int64(16) << 20;
+constexpr std::size_t UnitRoom = 6; // the least room a UTF-16 read needs
+constexpr std::size_t NotFound = std::numeric_limits<std::size_t>::max();
+// Characters around a piece of a long line that the lowering may look at.
+constexpr qsizetype ContextMargin = 32;
+
+Byte foldAscii(Byte b)
+{
+    return (b >= 'A' && b <= 'Z') ? Byte(b | 0x20) : b;
+}
+
+bool isLineEnd(Byte b)
+{
+    return b == '\n' || b == '\r';
+}
+
+// ---- Scanning the bytes
+
+std::size_t findLineEnd(const Byte *p, std::size_t from, std::size_t end)
+{
+    std::size_t i = from;
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= end; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)));
+        if (hits != 0)
+            return i + std::size_t(__builtin_ctz(unsigned(hits)));
+    }
+#endif
+    for (; i < end; ++i)
+        if (isLineEnd(p[i]))
+            return i;
+    return end;
+}
+
+// Just past the last line end in [from, end), or from when there is none.
+std::size_t lineStartBefore(const Byte *p, std::size_t from, std::size_t end)
+{
+    const void *lf = end > from ? memrchr(p + from, '\n', end - from) : nullptr;
+    const std::size_t after = lf ? std::size_t(static_cast<const Byte *>(lf) - p) + 1 : from;
+    const void *cr = end > after ? memrchr(p + after, '\r', end - after) : nullptr;
+    return cr ? std::size_t(static_cast<const Byte *>(cr) - p) + 1 : after;
+}
+
+// Line ends in [from, end); CR LF counts once. The range never splits a pair.
+int64 countLineEnds(const Byte *p, std::size_t from, std::size_t end)
+{
+    int64 count = 0;
+    std::size_t i = from;
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= end; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        count += __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf))));
+        unsigned crs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)));
+        for (; crs != 0; crs &= crs - 1) {
+            const std::size_t at = i + std::size_t(__builtin_ctz(crs));
+            count += (at + 1 < end && p[at + 1] == '\n') ? 0 : 1;
+        }
+    }
+#endif
+    for (; i < end; ++i)
+        count += p[i] == '\n' || (p[i] == '\r' && !(i + 1 < end && p[i + 1] == '\n'));
+    return count;
+}
+
+// ---- UTF-16 files as bytes: each code unit becomes 1 to 3 bytes in the
+// manner of UTF-8 (lone surrogates included), so the byte search serves
+// them too and the units come back unchanged.
+
+Byte *putUnit(char16_t u, Byte *out)
+{
+    if (u < 0x80) {
+        *out++ = Byte(u);
+    } else if (u < 0x800) {
+        *out++ = Byte(0xC0 | (u >> 6));
+        *out++ = Byte(0x80 | (u & 0x3F));
+    } else {
+        *out++ = Byte(0xE0 | (u >> 12));
+        *out++ = Byte(0x80 | ((u >> 6) & 0x3F));
+        *out++ = Byte(0x80 | (u & 0x3F));
+    }
+    return out;
+}
+
+QByteArray unitBytes(const String &text)
+{
+    QByteArray out(text.size() * 3, Qt::Uninitialized);
+    Byte *const begin = reinterpret_cast<Byte *>(out.data());
+    Byte *end = begin;
+    for (const QChar c : text)
+        end = putUnit(c.unicode(), end);
+    out.truncate(end - begin);
+    return out;
+}
+
+class TUnitDecoder final : public TTextDecoder {
+public:
+    std::size_t MaxChars(std::size_t size) const override { return size; }
+    char16_t *Decode(const Byte *data, std::size_t size, char16_t *out) override
+    {
+        for (std::size_t i = 0; i < size; ++i) {
+            const Byte b = data[i];
+            if (FNeed > 0) {
+                FUnit = char16_t(FUnit << 6 | (b & 0x3F));
+                if (--FNeed == 0)
+                    *out++ = FUnit;
+            } else if (b < 0x80) {
+                *out++ = b;
+            } else {
+                FNeed = b >= 0xE0 ? 2 : 1;
+                FUnit = char16_t(b & (b >= 0xE0 ? 0x0F : 0x1F));
+            }
+        }
+        return out;
+    }
+    char16_t *Finish(char16_t *out) override { return out; }
+
+private:
+    char16_t FUnit = 0;
+    int FNeed = 0;
+};
+
+// ---- Matching a decoded line
+
+// The locale's lowering of each ASCII character, worked out once per locale.
+struct TAsciiLower {
+    std::array<char16_t, 128> Map{};
+    bool Complete = true; // every character lowers to one character
+    bool FoldSafe = true; // and to its ASCII lower case or to a non-ASCII one
+};
+
+const TAsciiLower &asciiLowerFor(const QLocale &locale)
+{
+    thread_local QLocale cached;
+    thread_local TAsciiLower table;
+    thread_local bool ready = false;
+    if (ready && cached == locale)
+        return table;
+    table = TAsciiLower();
+    for (int c = 0; c < 128; ++c) {
+        const String lower = locale.toLower(String(QChar(c)));
+        table.Complete = table.Complete && lower.size() == 1;
+        table.Map[c] = lower.isEmpty() ? char16_t(c) : lower[0].unicode();
+        table.FoldSafe = table.FoldSafe && (table.Map[c] >= 0x80 || table.Map[c] == foldAscii(Byte(c)));
+    }
+    table.FoldSafe = table.FoldSafe && table.Complete;
+    cached = locale;
+    ready = true;
+    return table;
+}
+
+bool isAscii(QStringView line)
+{
+    char16_t all = 0;
+    for (const QChar c : line)
+        all |= c.unicode();
+    return all < 0x80;
+}
+
+// The test of the plain loop: line contains text, or AnsiLowerCase (line)
+// contains AnsiLowerCase (text); ASCII lines are lowered through the table.
+class TLineMatcher {
+public:
+    TLineMatcher(const String &text, bool caseSensitive)
+        : FCaseSensitive(caseSensitive), FAscii(asciiLowerFor(FLocale)),
+          FNeedle(caseSensitive ? text : FLocale.toLower(text))
+    {
+    }
+
+    // The text the lines are searched for: lowered unless case sensitive.
+    const String &Needle() const { return FNeedle; }
+    bool CaseSensitive() const { return FCaseSensitive; }
+    bool FoldSafe() const { return FAscii.FoldSafe; }
+
+    bool Matches(QStringView line)
+    {
+        if (FCaseSensitive)
+            return line.contains(FNeedle);
+        if (FAscii.Complete && isAscii(line)) {
+            FLowered.resize(std::size_t(line.size()));
+            std::transform(line.begin(), line.end(), FLowered.begin(),
+                           [this](QChar c) { return FAscii.Map[c.unicode()]; });
+            return QStringView(FLowered.data(), line.size()).contains(FNeedle);
+        }
+        return FLocale.toLower(String::fromRawData(line.data(), line.size())).contains(FNeedle);
+    }
+
+private:
+    bool FCaseSensitive;
+    QLocale FLocale;
+    TAsciiLower FAscii;
+    String FNeedle;
+    std::vector<char16_t> FLowered;
+};
+
+String keptLine(QStringView line)
+{
+    if (line.size() <= MaxKeptLineLength)
+        return line.toString();
+    qsizetype length = MaxKeptLineLength;
+    if (line[length - 1].isHighSurrogate() && line[length].isLowSurrogate())
+        --length;
+    return line.left(length).toString() + QChar(CutLineMark);
+}
+
+// ---- The byte prefilter: positions where a match may start
+
+// Bytes whose presence a matching line needs: the text in the file's bytes
+// (case sensitive) or the lowered text in ASCII, compared folded. In the
+// folded search every byte of 80 or above is a candidate too (HighBytes),
+// since such characters may lower to ASCII ones, except where the encoding
+// reads them all as "?". Inactive: every line is a candidate.
+struct TPrefilter {
+    QByteArray Bytes;
+    bool Active = false;
+    bool Fold = false;
+    bool HighBytes = false;
+    bool NeverMatches = false;
+
+    bool MatchesAt(const Byte *p) const
+    {
+        const auto *n = reinterpret_cast<const Byte *>(Bytes.constData());
+        if (!Fold)
+            return std::memcmp(p, n, std::size_t(Bytes.size())) == 0;
+        for (qsizetype k = 0; k < Bytes.size(); ++k)
+            if (foldAscii(p[k]) != n[k])
+                return false;
+        return true;
+    }
+
+    // The first candidate position in [from, end), or NotFound.
+    std::size_t Find(const Byte *p, std::size_t from, std::size_t end) const
+    {
+        if (!Active)
+            return from < end ? from : NotFound;
+        const auto n = std::size_t(Bytes.size());
+        std::size_t i = from;
+#ifdef __SSE2__
+        const __m128i first = _mm_set1_epi8(char(Bytes[0])), last = _mm_set1_epi8(char(Bytes[n - 1]));
+        for (; i + n - 1 + 16 <= end; i += 16) {
+            __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + n - 1));
+            unsigned high = 0;
+            if (Fold) {
+                high = HighBytes ? unsigned(_mm_movemask_epi8(head)) : 0;
+                head = fold(head);
+                tail = fold(tail);
+            }
+            unsigned hits = unsigned(_mm_movemask_epi8(
+                _mm_and_si128(_mm_cmpeq_epi8(head, first), _mm_cmpeq_epi8(tail, last))));
+            for (hits |= high; hits != 0; hits &= hits - 1) {
+                const unsigned bit = unsigned(__builtin_ctz(hits));
+                if ((high >> bit & 1) != 0 || MatchesAt(p + i + bit))
+                    return i + bit;
+            }
+        }
+#endif
+        for (; i < end; ++i)
+            if ((HighBytes && p[i] >= 0x80) || (i + n <= end && MatchesAt(p + i)))
+                return i;
+        return NotFound;
+    }
+
+#ifdef __SSE2__
+    static __m128i fold(__m128i block)
+    {
+        // 'A'..'Z' move to the lowest signed values, -128..-103.
+        const __m128i shifted = _mm_add_epi8(block, _mm_set1_epi8(0x80 - 'A'));
+        const __m128i upper = _mm_cmplt_epi8(shifted, _mm_set1_epi8(-128 + 26));
+        return _mm_or_si128(block, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
+    }
+#endif
+};
+
+// For the case-sensitive search: the text's bytes where the decoding maps
+// bytes to characters one to one on them (not for "?" in ASCII, which every
+// byte above 7F gives, nor U+FFFD in UTF-8, which every broken byte gives).
+TPrefilter exactPrefilter(const String &text, const TEncoding *encoding, bool units)
+{
+    TPrefilter filter;
+    filter.Bytes = units ? unitBytes(text) : [&] {
+        const TBytes bytes = encoding->GetBytes(text);
+        return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+    }();
+    const auto *data = reinterpret_cast<const Byte *>(filter.Bytes.constData());
+    if (!units && encoding->GetString(data, std::size_t(filter.Bytes.size())) != text) {
+        filter.NeverMatches = true; // a character that this encoding never gives
+        return filter;
+    }
+    const bool ambiguous = !units && ((encoding == TEncoding::ASCII() && text.contains(u'?')) ||
+                                      (encoding == TEncoding::UTF8() && text.contains(QChar(0xFFFD))));
+    filter.Active = !ambiguous && !filter.Bytes.isEmpty();
+    return filter;
+}
+
+TPrefilter foldedPrefilter(const TLineMatcher &matcher, const TEncoding *encoding)
+{
+    TPrefilter filter;
+    const String &needle = matcher.Needle();
+    const bool asciiReading = encoding == TEncoding::ASCII();
+    filter.Active = matcher.FoldSafe() && isAscii(needle) && !needle.isEmpty() &&
+                    !(asciiReading && needle.contains(u'?'));
+    filter.Fold = true;
+    filter.HighBytes = !asciiReading;
+    if (filter.Active) {
+        filter.Bytes = needle.toLatin1();
+        for (char &b : filter.Bytes)
+            b = char(foldAscii(Byte(b)));
+    }
+    return filter;
+}
+
+// ---- Matching a line too long for the buffer, piece by piece
+
+class TPieceMatcher {
+public:
+    explicit TPieceMatcher(TLineMatcher &matcher)
+        : FMatcher(matcher),
+          FOverlap(matcher.CaseSensitive() ? matcher.Needle().size() - 1
+                                           : 2 * matcher.Needle().size() + 2 * ContextMargin)
+    {
+    }
+
+    bool Matched() const { return FMatched; }
+    const String &Head() const { return FHead; }
+
+    void Feed(const char16_t *chars, std::size_t count)
+    {
+        if (FHead.size() <= MaxKeptLineLength)
+            FHead += QStringView(chars, qsizetype(std::min<std::size_t>(count, MaxKeptLineLength + 1)));
+        if (FMatched || count == 0)
+            return;
+        FWindow.insert(FWindow.end(), chars, chars + count);
+        const QStringView window(FWindow.data(), qsizetype(FWindow.size()));
+        FMatched = FMatcher.Matches(window);
+        const auto keep = std::min(FWindow.size(), std::size_t(std::max<qsizetype>(FOverlap, 0)));
+        FWindow.erase(FWindow.begin(), FWindow.end() - std::ptrdiff_t(keep));
+    }
+
+private:
+    TLineMatcher &FMatcher;
+    qsizetype FOverlap;
+    std::vector<char16_t> FWindow;
+    String FHead;
+    bool FMatched = false;
+};
+
+// ---- The search of one open file
+
+class TFileSearch {
+public:
+    TFileSearch(int handle, int64 limit, TLineMatcher &matcher, int32 maxLines, TKxStringIntList &lines)
+        : FHandle(handle), FLeft(limit), FMatcher(matcher), FMaxLines(std::max(maxLines, 1)), FLines(lines),
+          FBuffer(buffer())
+    {
+    }
+
+    int32 Run();
+
+private:
+    enum TStep { stGoOn, stDone, stFailed };
+
+    static std::vector<Byte> &buffer()
+    {
+        thread_local std::vector<Byte> bytes(Capacity);
+        return bytes;
+    }
+
+    bool Start();
+    TStep SearchLines();
+    TStep LongLine();
+    bool Refill(std::size_t keepFrom);
+    bool ReadMore(std::size_t room);
+    void Transcode(const Byte *data, std::size_t size);
+    TStep TestLine(std::size_t from, std::size_t end);
+    bool Full() const { return Capacity - FEnd < (FUtf16 ? UnitRoom : 1); }
+    TStep AddLine(const String &text);
+    TStep PassLineEnd(std::size_t end);
+    Byte *Bytes() { return FBuffer.data(); }
+
+    int FHandle;
+    int64 FLeft; // bytes still to be read
+    TLineMatcher &FMatcher;
+    int32 FMaxLines;
+    TKxStringIntList &FLines;
+    std::vector<Byte> &FBuffer;
+    std::size_t FBegin = 0; // start of the current line
+    std::size_t FEnd = 0;
+    std::size_t FScan = 0; // no candidate starts in [FBegin, FScan)
+    bool FAtEnd = false;
+    bool FPendingCr = false; // a CR ended the bytes at hand
+    int64 FLineNumber = 1;
+    const TEncoding *FEncoding = nullptr;
+    std::unique_ptr<TTextDecoder> FUtf16; // set for UTF-16 files
+    std::unique_ptr<TTextDecoder> FDecoder;
+    TPrefilter FPrefilter;
+    std::vector<char16_t> FChars;
+    std::vector<Byte> FRaw;
+};
+
+int32 TFileSearch::Run()
+{
+    if (!Start())
+        return -1;
+    if (FPrefilter.NeverMatches)
+        return 0;
+    for (;;) {
+        const TStep step = SearchLines();
+        if (step != stGoOn)
+            return step == stFailed ? -1 : 0;
+        const TStep longStep = LongLine();
+        if (longStep != stGoOn)
+            return longStep == stFailed ? -1 : 0;
+    }
+}
+
+// The first bytes decide the encoding as the probe does, and the reader's
+// own mark detection where the reader would have it on.
+bool TFileSearch::Start()
+{
+    if (!ReadMore(FirstRead))
+        return false;
+    const TTextReaderChoice choice = ReaderChoiceFor(ClassifyTextSample(Bytes(), FEnd));
+    FEncoding = choice.Encoding;
+    if (choice.DetectMark)
+        if (const TEncoding *marked = TEncoding::FromPreamble(Bytes(), std::min<std::size_t>(FEnd, 3))) {
+            FEncoding = marked;
+            FBegin = marked->GetPreamble().size();
+        }
+    const bool units = FEncoding == TEncoding::Unicode() || FEncoding == TEncoding::BigEndianUnicode();
+    if (units) {
+        FUtf16 = FEncoding->NewDecoder();
+        FRaw.assign(Bytes() + FBegin, Bytes() + FEnd);
+        FBegin = FEnd = 0;
+        Transcode(FRaw.data(), FRaw.size());
+        FDecoder = std::make_unique<TUnitDecoder>();
+    } else {
+        FDecoder = FEncoding->NewDecoder();
+    }
+    FScan = FBegin;
+    FPrefilter = FMatcher.CaseSensitive() ? exactPrefilter(FMatcher.Needle(), FEncoding, units)
+                                          : foldedPrefilter(FMatcher, FEncoding);
+    const String &needle = FMatcher.Needle();
+    FPrefilter.NeverMatches = FPrefilter.NeverMatches || needle.contains(u'\n') || needle.contains(u'\r');
+    return true;
+}
+
+// Reads up to room more bytes of the file (to its limit) after FEnd.
+bool TFileSearch::ReadMore(std::size_t room)
+{
+    if (FUtf16) // a pair of bytes may take three, and an odd byte may wait
+        room = room >= UnitRoom ? room / 3 * 2 - 1 : 0;
+    room = std::size_t(std::min<int64>(int64(room), FLeft));
+    Byte *const out = FUtf16 ? (FRaw.resize(room), FRaw.data()) : Bytes() + FEnd;
+    std::size_t done = 0;
+    while (done < room) {
+        const ssize_t n = ::read(FHandle, out + done, room - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            FLeft = 0;
+            break;
+        }
+        done += std::size_t(n);
+        FLeft -= n;
+    }
+    FAtEnd = FLeft == 0;
+    if (FUtf16)
+        Transcode(out, done);
+    else
+        FEnd += done;
+    return true;
+}
+
+void TFileSearch::Transcode(const Byte *data, std::size_t size)
+{
+    FChars.resize(FUtf16->MaxChars(size));
+    char16_t *end = FUtf16->Decode(data, size, FChars.data());
+    if (FAtEnd)
+        end = FUtf16->Finish(end);
+    Byte *out = Bytes() + FEnd;
+    for (const char16_t *c = FChars.data(); c != end; ++c)
+        out = putUnit(*c, out);
+    FEnd = std::size_t(out - Bytes());
+}
+
+// Moves the bytes from keepFrom on to the front and reads more after them.
+bool TFileSearch::Refill(std::size_t keepFrom)
+{
+    std::memmove(Bytes(), Bytes() + keepFrom, FEnd - keepFrom);
+    FEnd -= keepFrom;
+    FBegin -= std::min(FBegin, keepFrom);
+    FScan -= std::min(FScan, keepFrom);
+    if (!ReadMore(Capacity - FEnd))
+        return false;
+    if (FPendingCr && FBegin < FEnd) {
+        FPendingCr = false;
+        if (Bytes()[FBegin] == '\n')
+            FScan = std::max(FScan, ++FBegin);
+    }
+    return true;
+}
+
+// Decodes the line in [from, end) as the reader would and adds it when it matches.
+TFileSearch::TStep TFileSearch::TestLine(std::size_t from, std::size_t end)
+{
+    FChars.resize(FDecoder->MaxChars(end - from));
+    char16_t *last = FDecoder->Decode(Bytes() + from, end - from, FChars.data());
+    last = FDecoder->Finish(last);
+    const QStringView line(FChars.data(), last - FChars.data());
+    return FMatcher.Matches(line) ? AddLine(keptLine(line)) : stGoOn;
+}
+
+TFileSearch::TStep TFileSearch::AddLine(const String &text)
+{
+    FLines.Add(text, int32(std::min<int64>(FLineNumber, INT32_MAX)));
+    return FLines.Count() >= FMaxLines ? stDone : stGoOn;
+}
+
+// Steps over the line end at end (the next line starts after it).
+TFileSearch::TStep TFileSearch::PassLineEnd(std::size_t end)
+{
+    if (end == FEnd)
+        return stDone; // the last line had no line end
+    std::size_t next = end + 1;
+    if (Bytes()[end] == '\r') {
+        if (next < FEnd)
+            next += Bytes()[next] == '\n';
+        else
+            FPendingCr = !FAtEnd;
+    }
+    ++FLineNumber;
+    FBegin = FScan = next;
+    return stGoOn;
+}
+
+// Walks the lines until the end, the limit, or a line that fills the whole
+// buffer (stGoOn: LongLine takes over at FBegin = 0).
+TFileSearch::TStep TFileSearch::SearchLines()
+{
+    for (;;) {
+        const std::size_t candidate = FPrefilter.Find(Bytes(), FScan, FEnd);
+        std::size_t keepFrom;
+        if (candidate == NotFound) {
+            if (FAtEnd)
+                return stDone;
+            keepFrom = lineStartBefore(Bytes(), FBegin, FEnd);
+            FLineNumber += countLineEnds(Bytes(), FBegin, keepFrom);
+            if (keepFrom > FBegin)
+                FPendingCr = keepFrom == FEnd && Bytes()[keepFrom - 1] == '\r';
+            FBegin = keepFrom;
+            FScan = std::max(keepFrom, FEnd - std::min<std::size_t>(FEnd, std::size_t(FPrefilter.Bytes.size())));
+        } else {
+            const std::size_t start = lineStartBefore(Bytes(), FBegin, candidate);
+            FLineNumber += countLineEnds(Bytes(), FBegin, start);
+            FBegin = start;
+            const std::size_t end = findLineEnd(Bytes(), candidate, FEnd);
+            if (end < FEnd || FAtEnd) {
+                if (TestLine(start, end) == stDone || PassLineEnd(end) == stDone)
+                    return stDone;
+                continue;
+            }
+            keepFrom = start;
+            FScan = candidate;
+        }
+        if (keepFrom == 0 && Full())
+            return stGoOn;
+        if (!Refill(keepFrom))
+            return stFailed;
+    }
+}
+
+// The line at FBegin = 0 is longer than the buffer: it is decoded and
+// matched piece by piece, and only its head is kept.
+TFileSearch::TStep TFileSearch::LongLine()
+{
+    TPieceMatcher pieces(FMatcher);
+    const std::unique_ptr<TTextDecoder> decoder = FUtf16 ? std::make_unique<TUnitDecoder>() : FEncoding->NewDecoder();
+    std::size_t end;
+    for (;;) {
+        end = findLineEnd(Bytes(), FBegin, FEnd);
+        FChars.resize(decoder->MaxChars(end - FBegin) + 4);
+        char16_t *last = decoder->Decode(Bytes() + FBegin, end - FBegin, FChars.data());
+        if (end < FEnd || FAtEnd)
+            last = decoder->Finish(last);
+        pieces.Feed(FChars.data(), std::size_t(last - FChars.data()));
+        if (end < FEnd || FAtEnd)
+            break;
+        FBegin = FEnd;
+        if (!Refill(FEnd))
+            return stFailed;
+    }
+    if (pieces.Matched() && AddLine(keptLine(pieces.Head())) == stDone)
+        return stDone;
+    return PassLineEnd(end);
+}
+
+class TOpenFile {
+public:
+    explicit TOpenFile(const String &path) : FHandle(OpenRegularFile(path)) {}
+    ~TOpenFile()
+    {
+        if (FHandle >= 0)
+            ::close(FHandle);
+    }
+    TOpenFile(const TOpenFile &) = delete;
+    TOpenFile &operator=(const TOpenFile &) = delete;
+    int Handle() const { return FHandle; }
+
+private:
+    int FHandle;
+};
+} // namespace
+
+int32 FindLinesInFile(const String &path, const String &text, bool caseSensitive, int32 maxLines,
+                      TKxStringIntList &lines)
+{
+    const TOpenFile file(path);
+    struct stat status;
+    if (file.Handle() < 0 || ::fstat(file.Handle(), &status) != 0)
+        return -1;
+    const int64 limit = status.st_size > 0 ? int64(status.st_size) : UnknownSizeLimit;
+    TLineMatcher matcher(text, caseSensitive);
+    return TFileSearch(file.Handle(), limit, matcher, maxLines, lines).Run();
+}
