@@ -10,7 +10,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/sysutils.h"
-#include "utility/textfileencoding.h"
+#include "utility/textsearch.h"
 
 TFileHit::TFileHit(const String &fileName, const String &path, std::unique_ptr<TKxStringIntList> lines)
     : FileName(fileName), Path(path), Lines(std::move(lines))
@@ -178,31 +178,10 @@ void TMyThread::ExamineFile(const String &folder, const TSearchRec &entry, const
     if (!textToFind.isEmpty()) {
         // A file that cannot be read (gone since it was listed, no
         // permission, an I/O error) is passed over like one without a match.
-        if (!FindLines(path, textToFind, caseSensitive, numberOfLines, *lines) || lines->IsEmpty())
+        if (FindLinesInFile(path, textToFind, caseSensitive, numberOfLines, *lines) != 0 || lines->IsEmpty())
             return;
     }
     PostFile(folder, entry, std::move(lines));
-}
-
-bool TMyThread::FindLines(const String &path, const String &text, bool caseSensitive, int32 limit,
-                          TKxStringIntList &lines)
-{
-    const String wanted = caseSensitive ? text : AnsiLowerCase(text);
-    try {
-        const std::unique_ptr<TStreamReader> reader = OpenTextReader(path, 1024);
-        for (int32 number = 1; !reader->EndOfStream(); ++number) {
-            const String line = reader->ReadLine();
-            if (Pos(wanted, caseSensitive ? line : AnsiLowerCase(line)) == 0)
-                continue;
-            lines.Add(line, number);
-            // A limit below 1 stops at the first match, like 1.
-            if (lines.Count() >= limit)
-                break;
-        }
-    } catch (const EStreamError &) {
-        return false;
-    }
-    return true;
 }
 
 void TMyThread::PostFile(const String &folder, const TSearchRec &entry, std::unique_ptr<TKxStringIntList> lines)

@@ -67,10 +67,6 @@ private:
     void ExamineFile(const String &folder, const TSearchRec &entry, const TMasks &includeMasks,
                      const TMasks &excludeMasks, const String &textToFind, bool caseSensitive,
                      int32 numberOfLines);
-    // Adds the lines that contain text, numbered from 1, until the list holds
-    // limit lines. False when the file cannot be opened or read.
-    bool FindLines(const String &path, const String &text, bool caseSensitive, int32 limit,
-                   TKxStringIntList &lines);
     void PostFile(const String &folder, const TSearchRec &entry, std::unique_ptr<TKxStringIntList> lines);
     // Checks every mask once; on the first malformed one it reports it and
     // answers false.
