@@ -6,7 +6,7 @@
 // runs, a timer on the UI thread records the longest gap between its ticks,
 // and the peak resident memory is reset before each search and read after.
 //
-//   bench_search TREE [ROUNDS]
+//   bench_search TREE [ROUNDS [QUERIES]]    (QUERIES: e.g. 34 runs queries 3 and 4)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -147,11 +147,12 @@ std::pair<double, int> RunTool(const QString &tree, const std::vector<std::strin
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s TREE [ROUNDS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s TREE [ROUNDS [QUERIES]]\n", argv[0]);
         return 2;
     }
     const QString tree = QString::fromLocal8Bit(argv[1]);
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+    const std::string chosen = argc > 3 ? argv[3] : "1234";
 
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QTemporaryDir settings;
@@ -176,6 +177,8 @@ int main(int argc, char **argv)
     };
 
     for (const TQuery &query : queries) {
+        if (chosen.find(query.Name[0]) == std::string::npos)
+            continue;
         RunTool(tree, query.Tool); // warm the cache
         std::vector<double> window, tool, ratio;
         double longestPause = 0;
