@@ -166,6 +166,9 @@ TDateTime joinDateTime(TDateTime date, TDateTime time) { return date < 0 ? date 
 
 bool startsWithAt(const String &text, qsizetype at, const char16_t *word)
 {
+    // Most format characters differ at once; that test is cheap.
+    if (text[at].toCaseFolded() != QChar(word[0]).toCaseFolded())
+        return false;
     return QStringView(text).mid(at).startsWith(QStringView(word), Qt::CaseInsensitive);
 }
 
@@ -197,7 +200,21 @@ bool hasHalfDay(const String &format)
     return false;
 }
 
-String padded(int64 number, int width) { return QStringLiteral("%1").arg(number, width, 10, QChar(u'0')); }
+// Appends the number with zeros in front up to width digits; the numbers of
+// a date and a time are never negative.
+void appendPadded(String &result, int64 number, int width)
+{
+    char digits[20];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    for (int i = count; i < width; ++i)
+        result += u'0';
+    while (count > 0)
+        result += QLatin1Char(digits[--count]);
+}
 
 // ---- StrToDateTime --------------------------------------------------------
 
@@ -415,6 +432,7 @@ String FormatDateTime(const String &format, TDateTime value)
     const bool morning = hour < 12;
 
     String result;
+    result.reserve(format.size() + 8);
     for (qsizetype i = 0; i < format.size();) {
         const QChar c = format[i];
         if (isQuote(c)) {
@@ -441,13 +459,13 @@ String FormatDateTime(const String &format, TDateTime value)
             const int count = int(end - i);
             const int width = count == 1 ? 1 : 2;
             switch (c.toLower().unicode()) {
-            case u'd': result += padded(day, width); break;
-            case u'm': result += padded(month, width); break;
-            case u'y': result += count <= 2 ? padded(year % 100, 2) : padded(year, 4); break;
-            case u'h': result += padded(twelveHours ? (hour + 11) % 12 + 1 : hour, width); break;
-            case u'n': result += padded(minute, width); break;
-            case u's': result += padded(second, width); break;
-            case u'z': result += padded(millisecond, count == 1 ? 1 : 3); break;
+            case u'd': appendPadded(result, day, width); break;
+            case u'm': appendPadded(result, month, width); break;
+            case u'y': appendPadded(result, count <= 2 ? year % 100 : year, count <= 2 ? 2 : 4); break;
+            case u'h': appendPadded(result, twelveHours ? (hour + 11) % 12 + 1 : hour, width); break;
+            case u'n': appendPadded(result, minute, width); break;
+            case u's': appendPadded(result, second, width); break;
+            case u'z': appendPadded(result, millisecond, count == 1 ? 1 : 3); break;
             default: result += format.mid(i, count); break;
             }
             i = end;
