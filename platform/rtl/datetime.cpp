@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
@@ -166,8 +167,10 @@ TDateTime joinDateTime(TDateTime date, TDateTime time) { return date < 0 ? date 
 
 bool startsWithAt(const String &text, qsizetype at, const char16_t *word)
 {
-    // Most format characters differ at once; that test is cheap.
-    if (text[at].toCaseFolded() != QChar(word[0]).toCaseFolded())
+    // Every word starts with a lower-case ASCII letter; an ASCII character
+    // that is not that letter in either case is told at once.
+    const char16_t first = text[at].unicode();
+    if (first < 0x80 && (first | 0x20) != word[0])
         return false;
     return QStringView(text).mid(at).startsWith(QStringView(word), Qt::CaseInsensitive);
 }
@@ -408,10 +411,21 @@ TDateTime EncodeTime(uint16 hour, uint16 minute, uint16 second, uint16 milliseco
 
 void DecodeDate(TDateTime value, uint16 &year, uint16 &month, uint16 &day)
 {
-    const QDate date = QDate::fromJulianDay(JulianDayOfDayZero + splitDateTime(value).day);
-    year = uint16(date.year());
-    month = uint16(date.month());
-    day = uint16(date.day());
+    // Dates come in runs of the same day (the files of one folder); the last
+    // day's date is kept.
+    thread_local int64 lastDay = std::numeric_limits<int64>::min();
+    thread_local uint16 lastDate[3] = {};
+    const int64 dayNumber = splitDateTime(value).day;
+    if (dayNumber != lastDay) {
+        const QDate date = QDate::fromJulianDay(JulianDayOfDayZero + dayNumber);
+        lastDate[0] = uint16(date.year());
+        lastDate[1] = uint16(date.month());
+        lastDate[2] = uint16(date.day());
+        lastDay = dayNumber;
+    }
+    year = lastDate[0];
+    month = lastDate[1];
+    day = lastDate[2];
 }
 
 void DecodeTime(TDateTime value, uint16 &hour, uint16 &minute, uint16 &second, uint16 &millisecond)

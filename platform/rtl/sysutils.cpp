@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -80,10 +81,14 @@ FixedDigits toFixed(double value, int decimals)
     char buffer[64];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
                                        std::chars_format::scientific, significant - 1);
-    const std::string text(buffer, written.ptr);
-    const std::size_t exponentAt = text.find('e');
-    std::string digits = text.substr(0, 1) + text.substr(2, exponentAt - 2);
-    int point = std::stoi(text.substr(exponentAt + 1)) + 1; // digits before the point
+    // d.ddddde[+-]xx, read in place.
+    const char *exponentAt = std::find(buffer, written.ptr, 'e');
+    std::string digits(buffer, 1);
+    digits.append(buffer + 2, std::size_t(exponentAt - (buffer + 2)));
+    const char *exponent = exponentAt + 1 + (exponentAt[1] == '+');
+    int point = 0;
+    std::from_chars(exponent, written.ptr, point);
+    ++point; // digits before the point
     if (value == 0.0)
         point = 1;
 
