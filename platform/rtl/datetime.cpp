@@ -175,6 +175,15 @@ bool startsWithAt(const String &text, qsizetype at, const char16_t *word)
     return QStringView(text).mid(at).startsWith(QStringView(word), Qt::CaseInsensitive);
 }
 
+// QChar::toLower, with ASCII told at once.
+char16_t lowerCase(QChar c)
+{
+    const char16_t unit = c.unicode();
+    if (unit >= 0x80)
+        return c.toLower().unicode();
+    return unit >= u'A' && unit <= u'Z' ? unit + 32 : unit;
+}
+
 bool isQuote(QChar c) { return c == u'\'' || c == u'"'; }
 
 // The text of the literal that opens at `open`, up to its closing quote or
@@ -467,12 +476,13 @@ String FormatDateTime(const String &format, TDateTime value)
             result += QChar(FormatSettings.TimeSeparator);
             ++i;
         } else {
+            const char16_t letter = lowerCase(c);
             qsizetype end = i;
-            while (end < format.size() && format[end].toLower() == c.toLower())
+            while (end < format.size() && lowerCase(format[end]) == letter)
                 ++end;
             const int count = int(end - i);
             const int width = count == 1 ? 1 : 2;
-            switch (c.toLower().unicode()) {
+            switch (letter) {
             case u'd': appendPadded(result, day, width); break;
             case u'm': appendPadded(result, month, width); break;
             case u'y': appendPadded(result, count <= 2 ? year % 100 : year, count <= 2 ? 2 : 4); break;
