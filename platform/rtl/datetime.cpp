@@ -7,7 +7,6 @@
 #include <array>
 #include <cmath>
 #include <ctime>
-#include <limits>
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
@@ -420,21 +419,10 @@ TDateTime EncodeTime(uint16 hour, uint16 minute, uint16 second, uint16 milliseco
 
 void DecodeDate(TDateTime value, uint16 &year, uint16 &month, uint16 &day)
 {
-    // Dates come in runs of the same day (the files of one folder); the last
-    // day's date is kept.
-    thread_local int64 lastDay = std::numeric_limits<int64>::min();
-    thread_local uint16 lastDate[3] = {};
-    const int64 dayNumber = splitDateTime(value).day;
-    if (dayNumber != lastDay) {
-        const QDate date = QDate::fromJulianDay(JulianDayOfDayZero + dayNumber);
-        lastDate[0] = uint16(date.year());
-        lastDate[1] = uint16(date.month());
-        lastDate[2] = uint16(date.day());
-        lastDay = dayNumber;
-    }
-    year = lastDate[0];
-    month = lastDate[1];
-    day = lastDate[2];
+    const QDate date = QDate::fromJulianDay(JulianDayOfDayZero + splitDateTime(value).day);
+    year = uint16(date.year());
+    month = uint16(date.month());
+    day = uint16(date.day());
 }
 
 void DecodeTime(TDateTime value, uint16 &hour, uint16 &minute, uint16 &second, uint16 &millisecond)
