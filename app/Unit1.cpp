@@ -1,6 +1,7 @@
 // The main window's class: its published fields and handlers, and its life.
 #include "app/Unit1.h"
 
+#include "app/tmythread_class.h"
 #include "platform/rtl/process.h"
 
 void (*EndMainFormProcess)(int exitCode) = ExitProcessNow;
@@ -165,4 +166,10 @@ TForm1::TForm1(TComponent *owner)
     SearchThread = nullptr;
 }
 
-TForm1::~TForm1() = default;
+// The process normally ends in actionExitExecute; a window freed before
+// that ends its search first, since the thread calls on its controls.
+TForm1::~TForm1()
+{
+    EndSearchThread();
+    FreeResults();
+}

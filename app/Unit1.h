@@ -32,9 +32,14 @@
 #include "components/tbwstatusbar_class.h"
 #include "components/tbwstringgrid_class.h"
 #include "components/tbwtimeedit_class.h"
+#include "app/tsearchfilters.h"
 #include "platform/fmx/forms.h"
 
 class TMyThread;
+
+// The rows of the button-state table that the window applies; the finished
+// row is applied by the search thread.
+enum TButtonState { bsStart, bsSearching, bsPaused, bsContinued, bsStopped, bsCleared };
 
 // Ends the process once the settings are written. Tests put a routine that
 // throws in its place, so that the exit can be run without ending them.
@@ -175,7 +180,9 @@ public:
     TbwImageList *pImageListButtons = nullptr;
     TbwImageList *pImageListPopup = nullptr;
 
-    // The current or last search; null until the first search.
+    // The request's date and size filters, filled right before each search.
+    TSearchFilters SearchFilters;
+    // The current or last search, owned; null until the first search.
     TMyThread *SearchThread = nullptr;
     // Where pBtnContinue stands while it takes pBtnPause's place.
     int32 ContinueButtonX = 0;
@@ -230,8 +237,23 @@ public:
     void actionShowWhatHasBeenFoundInTheFileExecute(TObject *Sender);
 
 private:
+    // Enables, shows and hides the inputs, the buttons and the busy
+    // indicator as the row of the button-state table says.
+    void SetButtonState(TButtonState state);
+    // The grid takes the focus; with rows, row 0 becomes current and the
+    // detail pane shows it.
+    void SelectFirstResultRow();
     void ReadOptions();
     void WriteOptions();
+    void PutContinueInPlaceOfPause();
+    void HideContinueButton();
+    void FillSearchFilters();
+    // Asks a running search to end, waits for it and frees it.
+    void EndSearchThread();
+    // Frees every row's TFileHit and leaves the grid without rows.
+    void FreeResults();
+    // The column's texts of the selected rows, else of every row, to the clipboard.
+    void CopyColumnToClipboard(int32 column);
 };
 
 // The main window, made by WinMain.

@@ -1,8 +1,5 @@
 // The main window's start and exit: stored settings into the controls, and
 // back into the settings file when the window closes.
-#include <algorithm>
-#include <cmath>
-#include <limits>
 #include <vector>
 
 #include "app/Unit1.h"
@@ -27,16 +24,6 @@ void LoadHistory(TbwComboEdit &combo, bool clearFirst, const String &commaText, 
     combo.SetDropDownCount(30);
     if (combo.Items()->CommaText().isEmpty())
         combo.SetText(fallback);
-}
-
-// A box's value truncated toward zero, held within the 32-bit range.
-int32 TruncToInt32(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    const double limited = std::clamp(std::trunc(value), double(std::numeric_limits<int32>::min()),
-                                      double(std::numeric_limits<int32>::max()));
-    return int32(limited);
 }
 
 // One key of section options and the control it feeds. The writer spells
@@ -109,14 +96,7 @@ void TForm1::FormCreate(TObject *)
     pStringGrid->ClearGrid();
     pStringGrid->SetRowCount(0);
 
-    pBtnSearch->SetEnabled(true);
-    pBtnPause->SetEnabled(false);
-    pBtnStop->SetEnabled(false);
-    pBtnClear->SetEnabled(false);
-    pBtnContinue->SetEnabled(false);
-    pBtnContinue->SetVisible(false);
-    pAniIndicator->SetVisible(false);
-    pAniIndicator->SetEnabled(false);
+    SetButtonState(bsStart);
 
     pMemoInfo->SetReadOnly(true);
 
@@ -174,7 +154,7 @@ void TForm1::WriteOptions()
         else if (key.Date)
             ini.WriteDateTime(section, key.Name, key.Date->Date() + key.Time->Time());
         else if (key.Number)
-            ini.WriteInteger(section, key.Name, TruncToInt32(key.Number->Value()));
+            ini.WriteInteger(section, key.Name, SizeNumberToInt32(key.Number->Value()));
         else
             ini.WriteBool(section, key.Name, key.Item->IsChecked());
     }
@@ -188,7 +168,7 @@ void TForm1::actionExitExecute(TObject *)
     AppInfo->SetToSearch(pToSearch->Text(), pToSearch->Items()->CommaText(), pToSearch->ItemIndex());
     AppInfo->SetSearchSubFolders(chkIncludeSubFolders->IsChecked());
     AppInfo->SetCaseSensitiveQuery(chkCaseSensitiveSearch->IsChecked());
-    AppInfo->SetNumberOfLinesToShow(TruncToInt32(pNumberOfLinesToShow->Value()));
+    AppInfo->SetNumberOfLinesToShow(SizeNumberToInt32(pNumberOfLinesToShow->Value()));
     AppInfo->SetMainFormBounds(Left(), Top(), Width(), Height());
     AppInfo->SaveSettings();
     WriteOptions();

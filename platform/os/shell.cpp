@@ -1,20 +1,64 @@
 #include "platform/os/shell.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
+
+#include <chrono>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char **environ;
 
 namespace {
 // What the Windows shell answers for a started program.
 constexpr int ShellStarted = 42;
+// How long xdg-open may take to tell a failure by its exit status.
+constexpr auto ExitStatusWait = std::chrono::milliseconds(1000);
+
+// An early exit status of 0 or a process still running means the program
+// has started; another status is xdg-open's failure (nothing associated, no
+// such file, no desktop). A process still running is reaped once it ends.
+int AwaitStart(pid_t pid)
+{
+    const auto deadline = std::chrono::steady_clock::now() + ExitStatusWait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ShellStarted : SE_ERR_NOASSOC;
+        if (ended < 0)
+            return ShellStarted;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    return ShellStarted;
+}
 
 int OpenWithDesktop(const String &target, const String &workingFolder)
 {
     // An argument list, never a shell command line: the target cannot turn
     // into a command, and being absolute or an address it cannot pass for an
-    // option of xdg-open either.
-    return QProcess::startDetached("xdg-open", {target}, workingFolder) ? ShellStarted : SE_ERR_NOASSOC;
+    // option of xdg-open either. Its own session lets it outlive the program.
+    QByteArray program("xdg-open");
+    QByteArray argument = QFile::encodeName(target);
+    const QByteArray folder = QFile::encodeName(workingFolder);
+    char *arguments[] = {program.data(), argument.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!folder.isEmpty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    pid_t pid = 0;
+    const int error = posix_spawnp(&pid, program.constData(), &actions, &attributes, arguments, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? AwaitStart(pid) : SE_ERR_NOASSOC;
 }
 
 TShellOpener &CurrentOpener()

@@ -33,7 +33,9 @@ int ShellExecuteW(HWND window, const WideChar *operation, const WideChar *file, 
 
 // Opens target (an absolute path or an address) with workingFolder (empty:
 // the current folder) and answers the shell's result code. The default starts
-// xdg-open detached; tests put in their own so that no program is launched.
+// xdg-open in a session of its own and waits briefly for its exit status: a
+// non-zero status, or no xdg-open at all, answers SE_ERR_NOASSOC. Tests put
+// in their own so that no program is launched.
 using TShellOpener = std::function<int(const String &target, const String &workingFolder)>;
 
 // Replaces the opener that ShellExecuteW uses; an empty function puts the

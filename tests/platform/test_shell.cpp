@@ -103,6 +103,71 @@ TEST_F(ShellOpen, KnowsOnlyTheOpenVerb)
     }
 }
 
+// The default opener, with a stand-in xdg-open first on PATH: the stand-in
+// is a small script, so no real program is launched.
+class DesktopOpen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FBin.isValid());
+        FSavedPath = qgetenv("PATH");
+        qputenv("PATH", FBin.path().toLocal8Bit() + ":" + FSavedPath);
+        QFile(FDir.filePath("doc with blanks.txt")).open(QIODevice::WriteOnly);
+    }
+    void TearDown() override { qputenv("PATH", FSavedPath); }
+
+    void StandIn(const QByteArray &body)
+    {
+        QFile script(FBin.filePath("xdg-open"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write("#!/bin/sh\n" + body + "\n");
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    int Open(const String &directory = String())
+    {
+        return ShellExecuteW(nullptr, u"open", ShellText(FDir.filePath("doc with blanks.txt")), nullptr,
+                             ShellText(directory), SW_SHOWNORMAL);
+    }
+    String Read(const char *name)
+    {
+        QFile file(FDir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        return String::fromUtf8(file.readAll());
+    }
+
+    QTemporaryDir FBin;
+    QTemporaryDir FDir;
+    QByteArray FSavedPath;
+};
+
+TEST_F(DesktopOpen, AnswersByTheExitStatusOrAStillRunningOpener)
+{
+    const struct {
+        const char *body;
+        int answer;
+    } cases[] = {{"exit 0", 42}, {"exit 3", SE_ERR_NOASSOC}, {"exit 4", SE_ERR_NOASSOC}, {"kill -9 $$", SE_ERR_NOASSOC},
+                 {"sleep 2", 42}};
+    for (const auto &c : cases) {
+        StandIn(c.body);
+        EXPECT_EQ(Open(), c.answer) << c.body;
+    }
+}
+
+TEST_F(DesktopOpen, HandsTheTargetAsOneArgumentInTheWorkingFolder)
+{
+    StandIn("printf '%s' \"$1\" > \"$1.arg\"; pwd > \"$1.pwd\"");
+    EXPECT_EQ(Open(FBin.path()), 42);
+    EXPECT_EQ(Read("doc with blanks.txt.arg"), FDir.filePath("doc with blanks.txt"));
+    EXPECT_EQ(Read("doc with blanks.txt.pwd").trimmed(), FBin.path());
+}
+
+TEST_F(DesktopOpen, WithoutAnOpenerNothingIsAssociated)
+{
+    qputenv("PATH", FBin.path().toLocal8Bit());
+    EXPECT_EQ(Open(), SE_ERR_NOASSOC);
+}
+
 TEST(ShellText, IsNeverANullPointer)
 {
     for (const String &text : {String(), String(""), String("a b"), String::fromUtf16(u"\u00e9\u20ac")}) {
