@@ -1,5 +1,6 @@
 // The main window's search control: start, pause, continue, stop and clear,
 // the button-state table they apply, and the two folder buttons.
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -42,6 +43,7 @@ const TButtonRow ButtonRows[] = {
     /* bsStopped */ {E, E, DV, D, E, TContinueButton::Hidden, DH},
     /* bsCleared */ {Keep, E, DV, D, D, TContinueButton::Hidden, DH},
 };
+static_assert(std::size(ButtonRows) == bsCleared + 1);
 
 void Apply(TControl &control, const TControlState &state)
 {
