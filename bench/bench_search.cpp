@@ -116,7 +116,7 @@ TRun RunWindowSearch(const QString &tree, const TQuery &query)
 // time and the number of lines it printed.
 std::pair<double, int> RunTool(const QString &tree, const std::vector<std::string> &tool)
 {
-    const std::string output = "/tmp/bench_search_tool.out";
+    const std::string output = "/tmp/bench_search_tool." + std::to_string(getpid()) + ".out";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -140,6 +140,7 @@ std::pair<double, int> RunTool(const QString &tree, const std::vector<std::strin
     int lines = 0;
     for (std::string line; std::getline(printed, line);)
         ++lines;
+    std::remove(output.c_str());
     return {seconds, lines};
 }
 } // namespace
