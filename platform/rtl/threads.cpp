@@ -112,7 +112,7 @@ private:
 };
 
 // One queued call; it lives on the stack of the worker that waits for it.
-struct SyncCall {
+struct alignas(64) SyncCall {
     SyncCall(void (*invoke)(const void *), const void *procedure) : invoke(invoke), procedure(procedure) {}
     void (*const invoke)(const void *);
     const void *const procedure;
@@ -121,10 +121,17 @@ struct SyncCall {
     SyncCall *next = nullptr;
 };
 
+// Calls wait in one slot, which a worker fills with a single atomic step and
+// the main thread empties with another, so that a round trip moves as few
+// cache lines between the two cores as it can; while the slot is taken,
+// further workers' calls wait in a locked list behind it.
 class SyncQueue {
 public:
     void Push(SyncCall &call)
     {
+        SyncCall *none = nullptr;
+        if (FSlot.compare_exchange_strong(none, &call))
+            return;
         std::lock_guard lock(FLock);
         (FTail ? FTail->next : FHead) = &call;
         FTail = &call;
@@ -133,7 +140,9 @@ public:
 
     SyncCall *Pop()
     {
-        if (Empty())
+        if (FSlot.load() != nullptr)
+            return FSlot.exchange(nullptr);
+        if (FCount.load() == 0)
             return nullptr;
         std::lock_guard lock(FLock);
         SyncCall *call = FHead;
@@ -146,13 +155,31 @@ public:
         return call;
     }
 
-    bool Empty() const { return FCount.load() == 0; }
+    // Every call queued now, oldest first, linked through next; calls
+    // queued from here on wait for the next take.
+    SyncCall *TakeAll()
+    {
+        SyncCall *first = FSlot.exchange(nullptr);
+        if (FCount.load() == 0)
+            return first;
+        std::lock_guard lock(FLock);
+        SyncCall *rest = FHead;
+        FHead = FTail = nullptr;
+        FCount.store(0);
+        if (!first)
+            return rest;
+        first->next = rest;
+        return first;
+    }
+
+    bool Empty() const { return FSlot.load() == nullptr && FCount.load() == 0; }
 
 private:
+    alignas(64) std::atomic<SyncCall *> FSlot{nullptr};
+    alignas(64) std::atomic<int> FCount{0};
     std::mutex FLock;
     SyncCall *FHead = nullptr;
     SyncCall *FTail = nullptr;
-    std::atomic<int> FCount{0};
 };
 
 // These are never destroyed: a thread still ending, or parked in a call, at
@@ -165,18 +192,18 @@ WakeChannel &CallsDone = *new WakeChannel;
 WakeChannel &CallQueuedOrThreadEnded = *new WakeChannel;
 // True while the main thread is in a loop that looks at the queue again
 // without being woken through the event loop (also while it runs a call).
-std::atomic<bool> MainThreadPolling{false};
+alignas(64) std::atomic<bool> MainThreadPolling{false};
 // True while an event that will serve the queue is on its way.
-std::atomic<bool> ServeEventPosted{false};
-// Threads whose Execute runs, and when a call was last queued.
-std::atomic<int> RunningWorkers{0};
-std::atomic<Clock::rep> LastCallQueued{0};
+alignas(64) std::atomic<bool> ServeEventPosted{false};
+// Threads whose Execute runs.
+alignas(64) std::atomic<int> RunningWorkers{0};
+// When the main thread last ran a call; only the main thread uses it.
+Clock::time_point LastCallServed;
 
 // How long the main thread spins for the next call before it blocks.
 Clock::duration MainThreadSpinBudget()
 {
-    const Clock::duration sinceCall = Clock::now().time_since_epoch() - Clock::duration(LastCallQueued.load());
-    return RunningWorkers.load() > 0 && sinceCall < BusyWorkerWindow ? Clock::duration(BusyWorkerSpinBudget)
+    return RunningWorkers.load() > 0 && Clock::now() - LastCallServed < BusyWorkerWindow ? Clock::duration(BusyWorkerSpinBudget)
                                                                        : Clock::duration(SpinBudget);
 }
 
@@ -212,19 +239,25 @@ private:
     bool FWasPolling;
 };
 
+void RunCall(SyncCall *call)
+{
+    try {
+        call->invoke(call->procedure);
+    } catch (...) {
+        call->error = std::current_exception();
+    }
+    LastCallServed = Clock::now();
+    call->done.store(true); // the worker may return at once: no access after this
+    CallsDone.WakeAll();
+}
+
 // Runs the oldest queued call on the main thread; false when none is queued.
 bool RunQueuedCall()
 {
     SyncCall *call = Queue.Pop();
     if (!call)
         return false;
-    try {
-        call->invoke(call->procedure);
-    } catch (...) {
-        call->error = std::current_exception();
-    }
-    call->done.store(true); // the worker may return at once: no access after this
-    CallsDone.WakeAll();
+    RunCall(call);
     return true;
 }
 
@@ -314,7 +347,6 @@ void TThread::RunOnMainThread(TInvoker invoke, const void *procedure)
         return;
     }
     SyncCall call{invoke, procedure};
-    LastCallQueued.store(Clock::now().time_since_epoch().count());
     Queue.Push(call);
     if (!MainThreadPolling.load())
         PostServeEvent();
@@ -330,9 +362,13 @@ bool CheckSynchronize()
 {
     if (!OnMainThread())
         throw EThread("CheckSynchronize called on a thread that is not the main thread");
-    bool ran = false;
-    while (RunQueuedCall())
-        ran = true;
+    SyncCall *call = Queue.TakeAll();
+    const bool ran = call != nullptr;
+    while (call) {
+        SyncCall *next = call->next; // read first: the call's worker may return once it is done
+        RunCall(call);
+        call = next;
+    }
     return ran;
 }
 

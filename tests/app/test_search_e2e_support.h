@@ -4,6 +4,7 @@
 // thread's synchronous calls until "Finished" (failing on a time-out instead
 // of hanging), then read the grid and the detail pane.
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -46,9 +47,9 @@ struct TWindowRequest {
     double Lines = 100;
 };
 
-// Serves the thread's calls and the event loop until condition holds; false
-// on the time-out. With afterCalls the event loop is left alone, so that
-// every call is served here and afterCalls runs after each of them.
+// Serves the thread's calls one at a time until condition holds; false on
+// the time-out. The event loop is left alone (it would serve a whole run of
+// calls at once), so the condition and afterCalls see every call's effect.
 inline bool ServeUntil(const std::function<bool()> &condition, const std::function<void()> &afterCalls = {})
 {
     const auto deadline = std::chrono::steady_clock::now() + TimeLimit;
@@ -59,8 +60,6 @@ inline bool ServeUntil(const std::function<bool()> &condition, const std::functi
             if (afterCalls)
                 afterCalls();
         } else {
-            if (!afterCalls)
-                QApplication::processEvents();
             std::this_thread::yield();
         }
     }
@@ -114,11 +113,19 @@ struct TWindowFixture : ::testing::Test {
         F().pNumberOfLinesToShow->SetValue(r.Lines);
     }
 
-    // A click with real input on a control of the window.
+    // A click with real input on a control of the window. The events are
+    // delivered at once and nothing else runs, so no synchronous call of
+    // the search is served during the click (QTest's clicks run the event
+    // loop, which serves them).
     static void Click(TControl &control)
     {
         QWidget *widget = control.Presentation();
-        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+        const QPointF at = widget->rect().center();
+        const QPointF global = widget->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
     }
 
     bool SearchEnded() const { return F().SearchThread && F().SearchThread->Finished(); }
