@@ -134,7 +134,8 @@ struct HostileTrees : TWindowFixture {
     TTree Tree;
     std::vector<String> LabelTexts;
 
-    // Searches, recording the current-entry line after every call.
+    // Searches, recording every change of the current-entry line; also runs
+    // after each change, while the walk goes on.
     bool SearchRecording(const TWindowRequest &r, const std::function<void()> &also = {})
     {
         LabelTexts.clear();
