@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 
 #include <atomic>
@@ -210,6 +211,8 @@ TEST_F(HostileTrees, WhatCannotBeListedOpenedOrReadIsPassedOver)
 {
     if (!testenv::CanBecomeUnprivileged())
         GTEST_SKIP() << "no ordinary user to run as";
+    // The child starts afresh rather than from a fork of this process and its threads.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     Tree.File("a.txt", "needle a\n");
     Tree.File("secret.txt", "needle secret\n");
     Tree.Folder("locked");
@@ -402,10 +405,13 @@ TEST_F(HostileNames, TheBytesThatAreNotUtf8AreDrawnAsAVisibleMark)
     const auto drawsAsMarked = [&](TControl &control, const std::function<void(const String &)> &show,
                                    const String &text) {
         SCOPED_TRACE(control.Name().toStdString());
-        // A label follows its text at the end of a displayed frame.
+        // A label's widget follows its text at the end of a displayed frame.
+        const auto *label = qobject_cast<const QLabel *>(control.Presentation());
         const auto shot = [&](const String &shown) {
             show(shown);
-            ServeFor(40);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (label && label->text() != shown && std::chrono::steady_clock::now() < deadline)
+                ServeFor(5);
             return Shot(control);
         };
         const QImage asStored = shot(text);
