@@ -10,6 +10,7 @@
 #include "app/tmythread_class.h"
 #include "components/messagedialoghelper.h"
 #include "platform/os/shell.h"
+#include "platform/rtl/filename.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/sysutils.h"
 #include "utility/platformwrappers.h"
@@ -101,14 +102,16 @@ void TForm1::actionOpenFileFolderExecute(TObject *)
 
 void TForm1::CopyColumnToClipboard(int32 column)
 {
+    // The clipboard takes valid Unicode only: a name with bytes that are not
+    // UTF-8 goes in a form that still names the same file.
     TStringList texts;
     const TKxIntList &selected = *pStringGrid->GetSelectedRows();
     if (selected.Count() > 0) {
         for (int32 i = 0; i < selected.Count(); ++i)
-            texts.Add(pStringGrid->GetCell(column, selected.GetValue(i)));
+            texts.Add(FileNameAsText(pStringGrid->GetCell(column, selected.GetValue(i))));
     } else {
         for (int32 row = 0; row < pStringGrid->GetRowCount(); ++row)
-            texts.Add(pStringGrid->GetCell(column, row));
+            texts.Add(FileNameAsText(pStringGrid->GetCell(column, row)));
     }
     if (texts.Count() > 0)
         CopyTextToClipboard(texts.Text());
@@ -159,7 +162,7 @@ void TForm1::actionCopyPathToClipboardExecute(TObject *)
 {
     const int32 row = pStringGrid->GetSelected();
     if (row >= 0 && row < pStringGrid->GetRowCount())
-        CopyTextToClipboard(pStringGrid->GetCell(PathColumn, row));
+        CopyTextToClipboard(FileNameAsText(pStringGrid->GetCell(PathColumn, row)));
 }
 
 void TForm1::actionShowWhatHasBeenFoundInTheFileExecute(TObject *)

@@ -91,16 +91,20 @@ TRun RunWindowSearch(const QString &tree, const TQuery &query)
     TRun run;
     QEventLoop loop;
     QElapsedTimer lastTick;
+    QElapsedTimer clock;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     ticker.setInterval(1);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        run.LongestPauseMs = std::max(run.LongestPauseMs, lastTick.nsecsElapsed() / 1e6);
+        const double pause = lastTick.nsecsElapsed() / 1e6;
+        if (pause > run.LongestPauseMs && getenv("BENCH_PAUSES"))
+            fprintf(stderr, "pause %.1f ms at %.3f s, rows %d, finished %d\n", pause, clock.nsecsElapsed() / 1e9,
+                    Form1->pStringGrid->GetRowCount(), int(SearchFinished()));
+        run.LongestPauseMs = std::max(run.LongestPauseMs, pause);
         lastTick.restart();
         if (SearchFinished())
             loop.quit();
     });
-    QElapsedTimer clock;
     clock.start();
     lastTick.start();
     ticker.start();

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <unistd.h>
 #include <utility>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/masks.h"
@@ -68,13 +71,33 @@ bool holdsZeroByte(const unsigned char *data, std::size_t size)
     return std::memchr(data, 0, size) != nullptr;
 }
 
+// Where the first byte above 7F stands, or size.
+std::size_t firstHighByte(const unsigned char *data, std::size_t size)
+{
+    std::size_t i = 0;
+#ifdef __SSE2__
+    for (; i + 16 <= size; i += 16) {
+        const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i)));
+        if (high != 0)
+            return i + std::size_t(__builtin_ctz(unsigned(high)));
+    }
+#endif
+    while (i < size && data[i] < 0x80)
+        ++i;
+    return i;
+}
+
 // The probe's UTF-8 scan: it runs over the whole sample and only the lead
 // bytes C2..F4 open a sequence.
 TTextFileEncoding classifyHighBytes(const unsigned char *sample, std::size_t size)
 {
+    // Up to the first byte above 7F nothing can change the scan's state.
+    std::size_t i = firstHighByte(sample, size);
+    if (i == size)
+        return teAscii;
     int pending = 0;
     bool valid = true, highSeen = false;
-    for (std::size_t i = 0; i < size; ++i) {
+    for (; i < size; ++i) {
         const unsigned char b = sample[i];
         if (b < 0x80) {
             if (pending > 0)

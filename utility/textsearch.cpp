@@ -72,15 +72,22 @@ int64 countLineEnds(const Byte *p, std::size_t from, std::size_t end)
     int64 count = 0;
     std::size_t i = from;
 #ifdef __SSE2__
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    for (; i + 16 <= end; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        count += __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf))));
-        unsigned crs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)));
-        for (; crs != 0; crs &= crs - 1) {
-            const std::size_t at = i + std::size_t(__builtin_ctz(crs));
-            count += (at + 1 < end && p[at + 1] == '\n') ? 0 : 1;
+    // Line feeds are summed per byte lane (a match is -1, so subtracting
+    // counts it), and the lanes are added up before any can overflow.
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+    while (i + 16 <= end) {
+        __m128i lanes = zero;
+        for (int blocks = 0; blocks < 255 && i + 16 <= end; ++blocks, i += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(block, lf));
+            unsigned crs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)));
+            for (; crs != 0; crs &= crs - 1) {
+                const std::size_t at = i + std::size_t(__builtin_ctz(crs));
+                count += (at + 1 < end && p[at + 1] == '\n') ? 0 : 1;
+            }
         }
+        const __m128i sums = _mm_sad_epu8(lanes, zero);
+        count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
     }
 #endif
     for (; i < end; ++i)

@@ -1,8 +1,6 @@
 #include "platform/os/shell.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <chrono>
@@ -10,6 +8,9 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+
+#include "platform/rtl/filename.h"
+#include "platform/rtl/fileutils.h"
 
 extern char **environ;
 
@@ -43,9 +44,10 @@ int OpenWithDesktop(const String &target, const String &workingFolder)
     // An argument list, never a shell command line: the target cannot turn
     // into a command, and being absolute or an address it cannot pass for an
     // option of xdg-open either. Its own session lets it outlive the program.
+    // The name's own bytes go through, also those that are not UTF-8.
     QByteArray program("xdg-open");
-    QByteArray argument = QFile::encodeName(target);
-    const QByteArray folder = QFile::encodeName(workingFolder);
+    QByteArray argument = FileNameToBytes(target);
+    const QByteArray folder = FileNameToBytes(workingFolder);
     char *arguments[] = {program.data(), argument.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -95,10 +97,13 @@ int ShellExecuteW(HWND, const WideChar *operation, const WideChar *file, const W
     const String workingFolder = FromShellText(directory);
     String target = FromShellText(file);
     if (!IsAddress(target)) {
-        const QFileInfo local(QDir(workingFolder), target);
-        if (target.isEmpty() || !local.exists())
+        if (target.isEmpty())
             return ERROR_FILE_NOT_FOUND;
-        target = local.absoluteFilePath();
+        // Joined as text and looked up through the layer, so that names that
+        // are not UTF-8 and paths beyond the system's limit stay exact.
+        target = QDir(workingFolder).absoluteFilePath(target);
+        if (!FileExists(target) && !DirectoryExists(target))
+            return ERROR_FILE_NOT_FOUND;
     }
     if (!IsOpen(FromShellText(operation)))
         return SE_ERR_NOASSOC;

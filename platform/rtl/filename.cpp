@@ -104,3 +104,22 @@ QByteArray FileNameToBytes(const String &fileName)
     }
     return out;
 }
+
+String FileNameAsText(const String &fileName)
+{
+    const auto undecodable = [](QChar c) {
+        return c.unicode() >= EscapeBase + 0x80 && c.unicode() <= EscapeBase + 0xFF;
+    };
+    if (std::none_of(fileName.begin(), fileName.end(), undecodable))
+        return fileName;
+    String quoted = "$'";
+    for (const QChar c : fileName) {
+        if (undecodable(c))
+            quoted += QString::asprintf("\\x%02x", unsigned(c.unicode() - EscapeBase));
+        else if (c == u'\\' || c == u'\'')
+            quoted += QString("\\") + c;
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}

@@ -20,3 +20,10 @@ inline String FileNameFromBytes(const QByteArray &bytes)
 {
     return FileNameFromBytes(bytes.constData(), std::size_t(bytes.size()));
 }
+
+// A text that names the same file and is valid Unicode, for places that take
+// only such text (the clipboard): the name itself when it holds no byte that
+// is not UTF-8; else the name in the shell's $'...' quoting, where each such
+// byte is \xHH and backslashes and single quotes are escaped, so that a
+// shell reads it back as the same bytes.
+String FileNameAsText(const String &fileName);

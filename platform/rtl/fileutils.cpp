@@ -14,15 +14,6 @@
 
 namespace {
 
-bool statMode(const String &path, mode_t &mode)
-{
-    struct stat st;
-    if (path.isEmpty() || ::stat(FileNameToBytes(path).constData(), &st) != 0)
-        return false;
-    mode = st.st_mode;
-    return true;
-}
-
 // Index just past the last delimiter, 0 when there is none.
 qsizetype lastComponentStart(const String &fileName)
 {
@@ -108,6 +99,19 @@ private:
     int FFolder = AT_FDCWD;
     QByteArray FName;
 };
+
+// What path is (a link counts by what it points to), long paths included.
+bool statMode(const String &path, mode_t &mode)
+{
+    if (path.isEmpty())
+        return false;
+    const TPathAt at(FileNameToBytes(path));
+    struct stat st;
+    if (!at.IsValid() || ::fstatat(at.Folder(), at.Name(), &st, 0) != 0)
+        return false;
+    mode = st.st_mode;
+    return true;
+}
 
 int openRetrying(int folder, const char *name, int flags)
 {

@@ -50,4 +50,20 @@ TEST(FileName, OtherLoneSurrogatesBecomeQuestionMarks)
 {
     EXPECT_EQ(FileNameToBytes(QStringLiteral("a\xd800z\xdc00")), QByteArray("a?z?"));
 }
+// Valid names stay as they are; others take the shell's $'...' form.
+TEST(FileName, AsTextNamesTheSameFileInValidUnicode)
+{
+    const struct {
+        QByteArray raw;
+        String text;
+    } cases[] = {
+        {"", ""},
+        {"/data/plain name's.txt", "/data/plain name's.txt"},
+        {bytes({'/', 'c', 'a', 'f', 0xC3, 0xA9}), QStringLiteral("/caf\u00e9")},
+        {bytes({'b', 'a', 'd', 0xFF, 0xFE, '.', 't'}), "$'bad\\xff\\xfe.t'"},
+        {bytes({0xE9, 'a', '\\', '\'', ' ', 0xC3, 0xA9}), QStringLiteral("$'\\xe9a\\\\\\' \u00e9'")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FileNameAsText(FileNameFromBytes(c.raw)), c.text) << c.raw.toHex().toStdString();
+}
 } // namespace

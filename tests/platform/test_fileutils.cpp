@@ -5,10 +5,12 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/deep_folder.h"
 #include "platform/rtl/filename.h"
 #include "platform/rtl/fileutils.h"
 #include "support/test_env.h"
@@ -149,6 +151,20 @@ TEST_F(FileSystemTest, FindsANameThatIsNotUtf8)
     const String name = FileNameFromBytes(bytes);
     EXPECT_TRUE(FileExists(name));
     EXPECT_EQ(ExtractFileName(name), String::fromUtf16(u"caf\xdce9.txt"));
+}
+
+TEST_F(FileSystemTest, TellsFilesAndFoldersBeyondThePathLimit)
+{
+    TDeepFolder deep(root);
+    ASSERT_TRUE(deep.IsValid());
+    ASSERT_GT(deep.PathBytes(), PATH_MAX);
+    ASSERT_TRUE(deep.Write("deep.txt", "x"));
+    EXPECT_TRUE(FileExists(deep.Path() + "/deep.txt"));
+    EXPECT_FALSE(DirectoryExists(deep.Path() + "/deep.txt"));
+    EXPECT_TRUE(DirectoryExists(deep.Path()));
+    EXPECT_TRUE(DirectoryExists(deep.Path() + "/"));
+    EXPECT_FALSE(FileExists(deep.Path()));
+    EXPECT_FALSE(FileExists(deep.Path() + "/missing.txt"));
 }
 
 TEST_F(FileSystemTest, CreatesOneLevelOrAll)

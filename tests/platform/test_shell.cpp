@@ -7,7 +7,13 @@
 
 #include <optional>
 
+#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/deep_folder.h"
 #include "platform/os/shell.h"
+#include "platform/rtl/filename.h"
 
 namespace {
 struct TOpened {
@@ -57,6 +63,23 @@ TEST_F(ShellOpen, HandsExistingFilesAndFoldersToTheOpenerAsAbsolutePaths)
         ASSERT_TRUE(FOpened) << c.file.toStdString();
         EXPECT_EQ(QDir::cleanPath(FOpened->Target), c.target);
         EXPECT_EQ(FOpened->WorkingFolder, c.directory.value_or(String()));
+    }
+}
+
+// A name that is not UTF-8 and a path beyond the system's limit reach the
+// opener exactly.
+TEST_F(ShellOpen, HandsNamesThatAreNotUtf8AndDeepPathsExactly)
+{
+    const QByteArray bad = FileNameToBytes(FDir.path()) + "/bad\xff\xfe.txt";
+    const int fd = ::open(bad.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    TDeepFolder deep(FDir.path());
+    ASSERT_TRUE(deep.IsValid() && deep.Write("deep.txt", "x"));
+    for (const String &target : {FileNameFromBytes(bad), deep.Path() + "/deep.txt", deep.Path() + "/"}) {
+        EXPECT_EQ(Open(target), 42);
+        ASSERT_TRUE(FOpened);
+        EXPECT_EQ(FileNameToBytes(FOpened->Target), FileNameToBytes(target));
     }
 }
 
@@ -160,6 +183,22 @@ TEST_F(DesktopOpen, HandsTheTargetAsOneArgumentInTheWorkingFolder)
     EXPECT_EQ(Open(FBin.path()), 42);
     EXPECT_EQ(Read("doc with blanks.txt.arg"), FDir.filePath("doc with blanks.txt"));
     EXPECT_EQ(Read("doc with blanks.txt.pwd").trimmed(), FBin.path());
+}
+
+TEST_F(DesktopOpen, HandsTheBytesOfANameThatIsNotUtf8)
+{
+    const QByteArray bad = FileNameToBytes(FDir.path()) + "/bad\xff.txt";
+    const int fd = ::open(bad.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    StandIn("printf '%s' \"$1\" > \"$1.arg\"");
+    EXPECT_EQ(ShellExecuteW(nullptr, u"open", ShellText(FileNameFromBytes(bad)), nullptr, nullptr, SW_SHOWNORMAL), 42);
+    const int arg = ::open((bad + ".arg").constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(arg, 0);
+    char buffer[4096];
+    const ssize_t length = ::read(arg, buffer, sizeof buffer);
+    ::close(arg);
+    EXPECT_EQ(QByteArray(buffer, int(std::max<ssize_t>(length, 0))), bad);
 }
 
 TEST_F(DesktopOpen, WithoutAnOpenerNothingIsAssociated)
