@@ -56,6 +56,15 @@ String SizeText(int64 size)
     return Format("%17s", {FormatFloat("###,###,###,##0.0", kilobytes)});
 }
 
+// folder + "/" + name in one allocation.
+String JoinPath(const String &folder, const String &name)
+{
+    String path;
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder).append(PathDelim).append(name);
+    return path;
+}
+
 String TimeText(TDateTime time) { return FormatDateTime("mm/dd/yyyy HH:nn:ss", time); }
 } // namespace
 
@@ -138,7 +147,7 @@ int32 TMyThread::SearchFolder(const String &folder, const TMasks &includeMasks, 
     int32 result = 0;
     TSearchRec entry;
     // A folder that cannot be listed gives no entry.
-    for (int32 found = FindFirst(folder + PathDelim + "*.*", faAnyFile, entry); found == 0;
+    for (int32 found = FindFirst(folder + PathDelim + "*.*", faAnyFile, entry, TFindDetails::OnDemand); found == 0;
          found = FindNext(entry)) {
         if (Terminated()) {
             result = -1;
@@ -152,7 +161,7 @@ int32 TMyThread::SearchFolder(const String &folder, const TMasks &includeMasks, 
         // sockets, devices and broken links only show their names.
         if ((entry.Attr & faDirectory) && includeSubFolders) {
             ShowCurrentText(entry.Name);
-            SearchFolder(folder + PathDelim + entry.Name, includeMasks, excludeMasks, textToFind,
+            SearchFolder(JoinPath(folder, entry.Name), includeMasks, excludeMasks, textToFind,
                          includeSubFolders, caseSensitive, numberOfLines);
         } else if (entry.Attr & faArchive) {
             ExamineFile(folder, entry, includeMasks, excludeMasks, textToFind, caseSensitive, numberOfLines);
@@ -164,15 +173,17 @@ int32 TMyThread::SearchFolder(const String &folder, const TMasks &includeMasks, 
     return result;
 }
 
-void TMyThread::ExamineFile(const String &folder, const TSearchRec &entry, const TMasks &includeMasks,
+void TMyThread::ExamineFile(const String &folder, TSearchRec &entry, const TMasks &includeMasks,
                             const TMasks &excludeMasks, const String &textToFind, bool caseSensitive,
                             int32 numberOfLines)
 {
-    const String path = folder + PathDelim + entry.Name;
+    const String path = JoinPath(folder, entry.Name);
     ShowCurrentText(path);
     if (!AnyMatches(includeMasks, entry.Name) || AnyMatches(excludeMasks, entry.Name))
         return;
-    if (!MatchesFilters(entry, Filters))
+    // Size and times are looked up only now; a file gone since it was listed
+    // is passed over like one that cannot be read.
+    if (FindEntryDetails(entry) != 0 || !MatchesFilters(entry, Filters))
         return;
     auto lines = std::make_unique<TKxStringIntList>();
     if (!textToFind.isEmpty()) {
@@ -181,12 +192,11 @@ void TMyThread::ExamineFile(const String &folder, const TSearchRec &entry, const
         if (FindLinesInFile(path, textToFind, caseSensitive, numberOfLines, *lines) != 0 || lines->IsEmpty())
             return;
     }
-    PostFile(folder, entry, std::move(lines));
+    PostFile(path, entry, std::move(lines));
 }
 
-void TMyThread::PostFile(const String &folder, const TSearchRec &entry, std::unique_ptr<TKxStringIntList> lines)
+void TMyThread::PostFile(const String &path, const TSearchRec &entry, std::unique_ptr<TKxStringIntList> lines)
 {
-    const String path = folder + PathDelim + entry.Name;
     int32 row = 0;
     Synchronize([this, &row] { row = pStringGrid->GetRowCount(); });
     PostCell(0, row, entry.Name);

@@ -64,10 +64,10 @@ private:
     // 0 when the folder's entries are exhausted, -1 on termination.
     int32 SearchFolder(const String &folder, const TMasks &includeMasks, const TMasks &excludeMasks,
                        const String &textToFind, bool includeSubFolders, bool caseSensitive, int32 numberOfLines);
-    void ExamineFile(const String &folder, const TSearchRec &entry, const TMasks &includeMasks,
+    void ExamineFile(const String &folder, TSearchRec &entry, const TMasks &includeMasks,
                      const TMasks &excludeMasks, const String &textToFind, bool caseSensitive,
                      int32 numberOfLines);
-    void PostFile(const String &folder, const TSearchRec &entry, std::unique_ptr<TKxStringIntList> lines);
+    void PostFile(const String &path, const TSearchRec &entry, std::unique_ptr<TKxStringIntList> lines);
     // Checks every mask once; on the first malformed one it reports it and
     // answers false.
     bool CompileMasks(const TStrings &texts, TMasks &masks);

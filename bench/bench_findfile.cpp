@@ -20,18 +20,20 @@ String benchTree()
     return String::fromUtf8(tree && *tree ? tree : "/usr");
 }
 
-// Entries seen, "." and ".." left out as the search passes them over.
-int64 walk(const String &folder)
+// Entries seen, "." and ".." left out as the search passes them over. On
+// demand, no entry's details are asked for.
+int64 walk(const String &folder, TFindDetails details = TFindDetails::Eager)
 {
     int64 entries = 0;
     TSearchRec rec;
-    for (int32 result = FindFirst(folder + "/*.*", faAnyFile, rec); result == 0; result = FindNext(rec)) {
+    for (int32 result = FindFirst(folder + "/*.*", faAnyFile, rec, details); result == 0;
+         result = FindNext(rec)) {
         if (rec.Name == u"." || rec.Name == u"..")
             continue;
         ++entries;
         benchmark::DoNotOptimize(rec.TimeStamp);
         if (rec.Attr & faDirectory)
-            entries += walk(folder + "/" + rec.Name);
+            entries += walk(folder + "/" + rec.Name, details);
     }
     FindClose(rec);
     return entries;
@@ -70,6 +72,17 @@ void BM_FindFirstFindNext(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * expected);
 }
 
+// Names and kinds only, as the search walks past files its masks leave out.
+void BM_FindFirstFindNextOnDemand(benchmark::State &state)
+{
+    const int64 expected = treeEntries() - 1;
+    for (auto _ : state) {
+        if (walk(benchTree(), TFindDetails::OnDemand) != expected)
+            state.SkipWithError("the tree changed during the run");
+    }
+    state.SetItemsProcessed(state.iterations() * expected);
+}
+
 // find with no output: it walks, and stats only where it must.
 void BM_GnuFindPrintNothing(benchmark::State &state)
 {
@@ -87,6 +100,7 @@ void BM_GnuFindPrintTimes(benchmark::State &state)
 }
 
 BENCHMARK(BM_FindFirstFindNext)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_FindFirstFindNextOnDemand)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_GnuFindPrintNothing)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_GnuFindPrintTimes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

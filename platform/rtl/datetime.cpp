@@ -166,7 +166,21 @@ TDateTime joinDateTime(TDateTime date, TDateTime time) { return date < 0 ? date 
 
 bool startsWithAt(const String &text, qsizetype at, const char16_t *word)
 {
+    // Every word starts with a lower-case ASCII letter; an ASCII character
+    // that is not that letter in either case is told at once.
+    const char16_t first = text[at].unicode();
+    if (first < 0x80 && (first | 0x20) != word[0])
+        return false;
     return QStringView(text).mid(at).startsWith(QStringView(word), Qt::CaseInsensitive);
+}
+
+// QChar::toLower, with ASCII told at once.
+char16_t lowerCase(QChar c)
+{
+    const char16_t unit = c.unicode();
+    if (unit >= 0x80)
+        return c.toLower().unicode();
+    return unit >= u'A' && unit <= u'Z' ? unit + 32 : unit;
 }
 
 bool isQuote(QChar c) { return c == u'\'' || c == u'"'; }
@@ -197,7 +211,21 @@ bool hasHalfDay(const String &format)
     return false;
 }
 
-String padded(int64 number, int width) { return QStringLiteral("%1").arg(number, width, 10, QChar(u'0')); }
+// Appends the number with zeros in front up to width digits; the numbers of
+// a date and a time are never negative.
+void appendPadded(String &result, int64 number, int width)
+{
+    char digits[20];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    for (int i = count; i < width; ++i)
+        result += u'0';
+    while (count > 0)
+        result += QLatin1Char(digits[--count]);
+}
 
 // ---- StrToDateTime --------------------------------------------------------
 
@@ -415,6 +443,7 @@ String FormatDateTime(const String &format, TDateTime value)
     const bool morning = hour < 12;
 
     String result;
+    result.reserve(format.size() + 8);
     for (qsizetype i = 0; i < format.size();) {
         const QChar c = format[i];
         if (isQuote(c)) {
@@ -435,19 +464,20 @@ String FormatDateTime(const String &format, TDateTime value)
             result += QChar(FormatSettings.TimeSeparator);
             ++i;
         } else {
+            const char16_t letter = lowerCase(c);
             qsizetype end = i;
-            while (end < format.size() && format[end].toLower() == c.toLower())
+            while (end < format.size() && lowerCase(format[end]) == letter)
                 ++end;
             const int count = int(end - i);
             const int width = count == 1 ? 1 : 2;
-            switch (c.toLower().unicode()) {
-            case u'd': result += padded(day, width); break;
-            case u'm': result += padded(month, width); break;
-            case u'y': result += count <= 2 ? padded(year % 100, 2) : padded(year, 4); break;
-            case u'h': result += padded(twelveHours ? (hour + 11) % 12 + 1 : hour, width); break;
-            case u'n': result += padded(minute, width); break;
-            case u's': result += padded(second, width); break;
-            case u'z': result += padded(millisecond, count == 1 ? 1 : 3); break;
+            switch (letter) {
+            case u'd': appendPadded(result, day, width); break;
+            case u'm': appendPadded(result, month, width); break;
+            case u'y': appendPadded(result, count <= 2 ? year % 100 : year, count <= 2 ? 2 : 4); break;
+            case u'h': appendPadded(result, twelveHours ? (hour + 11) % 12 + 1 : hour, width); break;
+            case u'n': appendPadded(result, minute, width); break;
+            case u's': appendPadded(result, second, width); break;
+            case u'z': appendPadded(result, millisecond, count == 1 ? 1 : 3); break;
             default: result += format.mid(i, count); break;
             }
             i = end;

@@ -58,6 +58,9 @@ void appendUtf8(QByteArray &out, char32_t c)
 String FileNameFromBytes(const char *bytes, std::size_t length)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes);
+    // Most names are plain ASCII, which converts unit for unit.
+    if (length > 0 && std::all_of(p, p + length, [](unsigned char byte) { return byte < 0x80; }))
+        return QString::fromLatin1(bytes, qsizetype(length));
     String result;
     result.reserve(qsizetype(length));
     std::size_t i = 0;

@@ -19,9 +19,13 @@ struct TSearchState {
     DIR *Directory;
     std::optional<TMask> Mask; // empty: every name
     int32 ExcludedAttr;
+    bool OnDemand;
+    // The current entry's name while its details are still to be read; it
+    // lives in the listing's buffer until the next readdir.
+    const char *PendingName = nullptr;
 
-    TSearchState(DIR *directory, std::optional<TMask> mask, int32 excludedAttr)
-        : Directory(directory), Mask(std::move(mask)), ExcludedAttr(excludedAttr)
+    TSearchState(DIR *directory, std::optional<TMask> mask, int32 excludedAttr, bool onDemand)
+        : Directory(directory), Mask(std::move(mask)), ExcludedAttr(excludedAttr), OnDemand(onDemand)
     {
     }
     TSearchState(const TSearchState &) = delete;
@@ -48,23 +52,23 @@ int statEntry(int folder, const char *name, bool followLink, struct statx &info)
 
 // Fills info with what the entry is; for a link, with what it points to when
 // that exists. readdir's type saves the first look-up for links.
-int examineEntry(int folder, const dirent &entry, struct statx &info, bool &isLink)
+int examineEntry(int folder, const char *name, unsigned char type, struct statx &info, bool &isLink)
 {
-    isLink = entry.d_type == DT_LNK;
+    isLink = type == DT_LNK;
     if (!isLink) {
-        if (const int error = statEntry(folder, entry.d_name, false, info))
+        if (const int error = statEntry(folder, name, false, info))
             return error;
         isLink = S_ISLNK(info.stx_mode);
         if (!isLink)
             return 0;
     }
     struct statx target;
-    if (statEntry(folder, entry.d_name, true, target) == 0) {
+    if (statEntry(folder, name, true, target) == 0) {
         info = target;
         return 0;
     }
     // A broken link: what is known is the link itself.
-    return entry.d_type == DT_LNK ? statEntry(folder, entry.d_name, false, info) : 0;
+    return type == DT_LNK ? statEntry(folder, name, false, info) : 0;
 }
 
 int32 kindAttr(const struct statx &info, bool isLink)
@@ -91,17 +95,18 @@ void describe(const struct statx &info, bool isLink, TSearchRec &rec)
     rec.CreationTime = localTime((info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_ctime);
 }
 
-// Fills rec from the entry. False when the entry went away meanwhile. An
-// entry that cannot be examined (a folder readable but not searchable) is
-// still shown, by name only.
-bool readEntry(int folder, const dirent &entry, TSearchRec &rec)
+constexpr int32 KindAttr = faArchive | faDirectory | faSymLink;
+
+// Fills rec's kind, Size and times from a look-up of the entry. ENOENT when
+// the entry went away meanwhile. An entry that cannot be examined (a folder
+// readable but not searchable) is still shown, by name only; the error is
+// returned then too.
+int readEntry(int folder, const char *name, unsigned char type, TSearchRec &rec)
 {
-    rec.Attr = entry.d_name[0] == '.' ? faHidden : 0;
+    rec.Attr &= ~KindAttr;
     struct statx info;
     bool isLink = false;
-    const int error = examineEntry(folder, entry, info, isLink);
-    if (error == ENOENT)
-        return false;
+    const int error = examineEntry(folder, name, type, info, isLink);
     if (error == 0) {
         describe(info, isLink, rec);
     } else {
@@ -109,6 +114,41 @@ bool readEntry(int folder, const dirent &entry, TSearchRec &rec)
         rec.Size = 0;
         rec.CreationTime = rec.LastAccessTime = rec.TimeStamp = 0;
     }
+    return error;
+}
+
+// The kind bits the listing's type tells without a look-up, or -1 for a
+// link or an unknown type, which only a look-up tells.
+int32 listedKind(unsigned char type)
+{
+    switch (type) {
+    case DT_REG:
+        return faArchive;
+    case DT_DIR:
+        return faDirectory;
+    case DT_FIFO:
+    case DT_SOCK:
+    case DT_CHR:
+    case DT_BLK:
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+// Fills rec from the entry, leaving the details pending when the state asks
+// for them on demand and the type tells the kind. False when the entry went
+// away meanwhile.
+bool readListedEntry(TSearchState &state, const dirent &entry, TSearchRec &rec)
+{
+    rec.Attr = entry.d_name[0] == '.' ? faHidden : 0;
+    const int32 kind = state.OnDemand ? listedKind(entry.d_type) : -1;
+    if (kind < 0)
+        return readEntry(dirfd(state.Directory), entry.d_name, entry.d_type, rec) != ENOENT;
+    rec.Attr |= kind;
+    rec.Size = 0;
+    rec.CreationTime = rec.LastAccessTime = rec.TimeStamp = 0;
+    state.PendingName = entry.d_name;
     return true;
 }
 
@@ -119,7 +159,7 @@ bool isEveryName(const String &mask)
 
 } // namespace
 
-int32 FindFirst(const String &path, int32 attr, TSearchRec &rec)
+int32 FindFirst(const String &path, int32 attr, TSearchRec &rec, TFindDetails details)
 {
     FindClose(rec);
     const qsizetype split = path.lastIndexOf(PathDelim);
@@ -144,7 +184,10 @@ int32 FindFirst(const String &path, int32 attr, TSearchRec &rec)
         return error;
     }
     const int32 excludedAttr = ~attr & (faHidden | faDirectory);
-    rec.FindHandle = std::make_unique<TSearchState>(directory, std::move(nameMask), excludedAttr);
+    // In a folder that cannot be searched no entry can be examined: each is
+    // then listed as an eager listing shows it, by name only.
+    const bool onDemand = details == TFindDetails::OnDemand && faccessat(fd, ".", X_OK, AT_EACCESS) == 0;
+    rec.FindHandle = std::make_unique<TSearchState>(directory, std::move(nameMask), excludedAttr, onDemand);
     const int32 result = FindNext(rec);
     if (result != 0)
         FindClose(rec);
@@ -156,8 +199,8 @@ int32 FindNext(TSearchRec &rec)
     TSearchState *state = rec.FindHandle.get();
     if (!state)
         return EBADF;
-    const int folder = dirfd(state->Directory);
     for (;;) {
+        state->PendingName = nullptr;
         errno = 0;
         const dirent *entry = readdir(state->Directory);
         if (!entry)
@@ -165,9 +208,25 @@ int32 FindNext(TSearchRec &rec)
         rec.Name = FileNameFromBytes(entry->d_name, std::strlen(entry->d_name));
         if (state->Mask && !state->Mask->Matches(rec.Name))
             continue;
-        if (readEntry(folder, *entry, rec) && (rec.Attr & state->ExcludedAttr) == 0)
+        if (readListedEntry(*state, *entry, rec) && (rec.Attr & state->ExcludedAttr) == 0)
             return 0;
     }
+}
+
+int32 FindEntryDetails(TSearchRec &rec)
+{
+    TSearchState *state = rec.FindHandle.get();
+    if (!state)
+        return EBADF;
+    const char *name = std::exchange(state->PendingName, nullptr);
+    if (!name)
+        return 0;
+    // Looked up afresh as an entry of unknown type, so a name that became a
+    // link meanwhile is followed like any link.
+    const int32 listed = rec.Attr & (faArchive | faDirectory);
+    if (const int error = readEntry(dirfd(state->Directory), name, DT_UNKNOWN, rec))
+        return error;
+    return (rec.Attr & (faArchive | faDirectory)) == listed ? 0 : ENOENT;
 }
 
 void FindClose(TSearchRec &rec)

@@ -17,6 +17,11 @@
 //
 // Times are local, with milliseconds. CreationTime is the birth time where
 // the file system keeps one, else the last status change.
+//
+// Looking up Size and times costs a call to the file system per entry. A
+// walk that needs them only for some entries asks for them on demand: the
+// kind then comes from the folder listing where it tells one, and Size and
+// times stay 0 until FindEntryDetails fills them.
 #include <memory>
 
 #include "platform/rtl/types.h"
@@ -28,6 +33,11 @@ constexpr int32 faSymLink = 0x00000400;
 constexpr int32 faAnyFile = 0x000001FF;
 
 struct TSearchState;
+
+enum class TFindDetails {
+    Eager,   // every entry comes with its Size and times
+    OnDemand // FindEntryDetails gives them for the current entry
+};
 
 struct TSearchRec {
     String Name;
@@ -54,7 +64,12 @@ struct TSearchRec {
 // entry in rec; otherwise an errno value (ENOENT when nothing matches) and
 // rec holds no enumeration. A folder path longer than the system's limit is
 // opened a few components at a time, so deep trees are listed whole.
-int32 FindFirst(const String &path, int32 attr, TSearchRec &rec);
+int32 FindFirst(const String &path, int32 attr, TSearchRec &rec, TFindDetails details = TFindDetails::Eager);
 // The next entry: 0 with it in rec, ENOENT when none is left.
 int32 FindNext(TSearchRec &rec);
+// Fills Size and times of the current entry, as an eager enumeration gives
+// them, while the enumeration is open and before the next FindNext. Returns 0, or an errno value when the
+// entry cannot be examined now; ENOENT when its name is gone or no longer
+// stands for the kind that was listed. Returns 0 at once when they are known.
+int32 FindEntryDetails(TSearchRec &rec);
 void FindClose(TSearchRec &rec);

@@ -27,6 +27,19 @@ char32_t foldCase(char32_t c)
     return QChar::toCaseFolded(c);
 }
 
+// The code point that ends just before end; a pair of surrogates is one, as
+// read forward.
+char32_t codePointBefore(const QChar *text, qsizetype end, qsizetype &length)
+{
+    const char16_t unit = text[end - 1].unicode();
+    if (QChar::isLowSurrogate(unit) && end >= 2 && QChar::isHighSurrogate(text[end - 2].unicode())) {
+        length = 2;
+        return QChar::surrogateToUcs4(text[end - 2].unicode(), unit);
+    }
+    length = 1;
+    return unit;
+}
+
 char32_t lowerCase(char32_t c) { return c < 0x80 ? (isAsciiUpper(c) ? c + 32 : c) : QChar::toLower(c); }
 char32_t upperCase(char32_t c) { return c < 0x80 ? (isAsciiLower(c) ? c - 32 : c) : QChar::toUpper(c); }
 
@@ -150,10 +163,56 @@ bool matchName(const String &nameText, const String &maskText, bool caseSensitiv
 TMask::TMask(const String &mask, bool caseSensitive) : FMask(mask), FCaseSensitive(caseSensitive)
 {
     checkMask(FMask);
+    qsizetype first = 0;
+    qsizetype last = FMask.size();
+    while (first < last && FMask[first] == u'*')
+        ++first;
+    while (last > first && FMask[last - 1] == u'*')
+        --last;
+    const QStringView text = QStringView(FMask).mid(first, last - first);
+    if (text.contains(u'*') || text.contains(u'?') || text.contains(u'['))
+        return;
+    const bool starBefore = first > 0;
+    const bool starAfter = last < FMask.size();
+    if (starBefore && starAfter)
+        return;
+    FShape = starBefore ? TShape::Suffix : starAfter ? TShape::Prefix : TShape::Literal;
+    for (qsizetype i = 0, length = 0; i < text.size(); i += length) {
+        const char32_t c = codePointAt(text.data(), text.size(), i, length);
+        FText += caseSensitive ? c : foldCase(c);
+    }
+}
+
+// Whether the name starts (or, atEnd, ends) with the literal, character by
+// character as the general match compares them.
+bool TMask::HasText(const String &name, bool atEnd) const
+{
+    const QChar *units = name.constData();
+    const qsizetype size = name.size();
+    qsizetype at = atEnd ? size : 0;
+    for (std::size_t k = 0; k < FText.size(); ++k) {
+        if (atEnd ? at == 0 : at == size)
+            return false;
+        qsizetype length = 0;
+        const char32_t c = atEnd ? codePointBefore(units, at, length) : codePointAt(units, size, at, length);
+        if ((FCaseSensitive ? c : foldCase(c)) != (atEnd ? FText[FText.size() - 1 - k] : FText[k]))
+            return false;
+        at += atEnd ? -length : length;
+    }
+    return FShape != TShape::Literal || at == size;
 }
 
 bool TMask::Matches(const String &name) const
 {
+    switch (FShape) {
+    case TShape::Literal:
+    case TShape::Prefix:
+        return HasText(name, false);
+    case TShape::Suffix:
+        return HasText(name, true);
+    case TShape::General:
+        break;
+    }
     return matchName(name, FMask, FCaseSensitive);
 }
 

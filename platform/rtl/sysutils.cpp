@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -80,10 +81,14 @@ FixedDigits toFixed(double value, int decimals)
     char buffer[64];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
                                        std::chars_format::scientific, significant - 1);
-    const std::string text(buffer, written.ptr);
-    const std::size_t exponentAt = text.find('e');
-    std::string digits = text.substr(0, 1) + text.substr(2, exponentAt - 2);
-    int point = std::stoi(text.substr(exponentAt + 1)) + 1; // digits before the point
+    // d.ddddde[+-]xx, read in place.
+    const char *exponentAt = std::find(buffer, written.ptr, 'e');
+    std::string digits(buffer, 1);
+    digits.append(buffer + 2, std::size_t(exponentAt - (buffer + 2)));
+    const char *exponent = exponentAt + 1 + (exponentAt[1] == '+');
+    int point = 0;
+    std::from_chars(exponent, written.ptr, point);
+    ++point; // digits before the point
     if (value == 0.0)
         point = 1;
 
@@ -128,16 +133,15 @@ String specialFloatText(double value)
     return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 }
 
-String groupThousands(const std::string &digits)
+// Appends the digits with the thousand separator between groups of three.
+void appendGrouped(String &result, const std::string &digits)
 {
     const QChar separator(FormatSettings.ThousandSeparator);
-    String result;
     for (std::size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0 && !separator.isNull())
             result += separator;
-        result += QChar(digits[i]);
+        result += QLatin1Char(digits[i]);
     }
-    return result;
 }
 
 String fixedText(double value, int decimals)
@@ -305,12 +309,22 @@ String FormatFloat(const String &format, double value)
     if (int(fixed.integer.size()) < integerPlaces)
         fixed.integer.insert(0, std::size_t(integerPlaces) - fixed.integer.size(), '0');
 
-    String result = fixed.negative ? QStringLiteral("-") : String();
-    result += format.left(first);
-    result += grouping ? groupThousands(fixed.integer) : QString::fromLatin1(fixed.integer);
-    if (!fixed.fraction.empty())
-        result += QChar(FormatSettings.DecimalSeparator) + QString::fromLatin1(fixed.fraction);
-    result += format.mid(last);
+    // Built in one string: this runs once for every file a search lists.
+    const auto latin1 = [](const std::string &text) { return QLatin1StringView(text.data(), qsizetype(text.size())); };
+    String result;
+    result.reserve(format.size() + qsizetype(fixed.integer.size() * 2 + fixed.fraction.size()) + 2);
+    if (fixed.negative)
+        result += u'-';
+    result += QStringView(format).left(first);
+    if (grouping)
+        appendGrouped(result, fixed.integer);
+    else
+        result += latin1(fixed.integer);
+    if (!fixed.fraction.empty()) {
+        result += QChar(FormatSettings.DecimalSeparator);
+        result += latin1(fixed.fraction);
+    }
+    result += QStringView(format).mid(last);
     return result;
 }
 

@@ -152,6 +152,47 @@ TEST(SearchThreadControl, AFileRemovedAfterItWasListedIsPassedOver)
     EXPECT_EQ(w.Label->Text(), "Finished");
 }
 
+// Size and times are read once the masks have passed, after the file's label
+// call: what the name is then counts. A link shows the file it points to.
+TEST(SearchThreadControl, AFileChangedAfterItWasListedShowsWhatItIsThen)
+{
+    TTree tree;
+    const String target = tree.File("target.bin", QByteArray(1536, 'x'));
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)), QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(QFile::link("target.bin", tree.Path("link.txt")));
+    const String gone = tree.File("gone.txt", "");
+    const String swapped = tree.File("swapped.txt", "");
+    const String nowFolder = tree.File("now-folder.txt", "");
+    TSearchWindow w;
+    w.Label->OnText = [&](const String &text) {
+        if (text == gone || text == swapped || text == nowFolder) {
+            ASSERT_TRUE(QFile::remove(text));
+        }
+        if (text == swapped) {
+            ASSERT_TRUE(QFile::link("target.bin", swapped));
+        }
+        if (text == nowFolder) {
+            ASSERT_TRUE(QDir().mkdir(nowFolder));
+        }
+    };
+    Search(w, {.Paths = {tree.Root}, .Exclude = {"target.bin"}});
+    std::vector<String> names = w.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<String>{"link.txt", "swapped.txt"}));
+    for (const char *name : {"link.txt", "swapped.txt"}) {
+        SCOPED_TRACE(name);
+        const int32 row = w.RowOf(name);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(w.Grid->GetCell(1, row), String("1.5").rightJustified(17));
+        EXPECT_EQ(w.Grid->GetCell(4, row), "03/05/2024 14:07:09");
+    }
+    EXPECT_EQ(w.Label->Text(), "Finished");
+}
+
 TEST(SearchThreadControl, FifosBrokenLinksAndFolderLinksAreShownButNeverOpenedOrEntered)
 {
     TTree tree;

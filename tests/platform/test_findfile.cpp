@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/findfile.h"
 #include "support/test_env.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -78,11 +80,16 @@ protected:
     }
 
     // Every entry the enumeration gives, by name; a name given twice fails.
-    std::map<String, Entry> list(const String &pattern, int32 attr = faAnyFile)
+    // On demand, each entry's details are asked for once it is listed.
+    std::map<String, Entry> list(const String &pattern, int32 attr = faAnyFile,
+                                 TFindDetails details = TFindDetails::Eager)
     {
         std::map<String, Entry> entries;
         TSearchRec rec;
-        for (int32 result = FindFirst(pattern, attr, rec); result == 0; result = FindNext(rec)) {
+        for (int32 result = FindFirst(pattern, attr, rec, details); result == 0; result = FindNext(rec)) {
+            if (details == TFindDetails::OnDemand) {
+                EXPECT_EQ(FindEntryDetails(rec), 0) << rec.Name.toStdString();
+            }
             const bool added = entries
                                    .emplace(rec.Name, Entry{rec.Attr, rec.Size, rec.CreationTime,
                                                             rec.LastAccessTime, rec.TimeStamp})
@@ -284,6 +291,123 @@ TEST_F(FindFileTest, AWalkNeverLoopsThroughLinks)
     EXPECT_EQ(files["inner.txt"], 1);
     EXPECT_EQ(files["plain.txt"], 1);
     EXPECT_EQ(files["to-plain"], 1);
+}
+
+bool operator==(const Entry &a, const Entry &b)
+{
+    return a.attr == b.attr && a.size == b.size && a.creation == b.creation && a.access == b.access
+           && a.modification == b.modification;
+}
+
+// Asked for on demand, every entry of every kind ends with what an eager
+// listing gives: links to files with the target's size and times.
+TEST_F(FindFileTest, DetailsOnDemandAreTheEagerOnes)
+{
+    // Following a fresh link sets its access time once; the first listing
+    // does that, so the two compared see the same times.
+    list(root + "/*.*");
+    const auto eager = list(root + "/*.*");
+    const auto onDemand = list(root + "/*.*", faAnyFile, TFindDetails::OnDemand);
+    ASSERT_EQ(onDemand.size(), eager.size());
+    for (const auto &[name, entry] : eager) {
+        ASSERT_EQ(onDemand.count(name), 1u) << name.toStdString();
+        EXPECT_TRUE(onDemand.at(name) == entry) << name.toStdString();
+    }
+    EXPECT_EQ(onDemand.at("to-plain").size, 5);
+    EXPECT_EQ(onDemand.at("big.bin").size, FiveGiB);
+}
+
+// Files and folders are told by the listing alone: their details stay 0
+// until asked for, and asking again changes nothing.
+TEST_F(FindFileTest, DetailsWaitUntilAskedFor)
+{
+    TSearchRec rec;
+    ASSERT_EQ(FindFirst(root + "/big.bin", faAnyFile, rec, TFindDetails::OnDemand), 0);
+    EXPECT_EQ(rec.Attr, faArchive);
+    EXPECT_EQ(rec.Size, 0);
+    EXPECT_EQ(rec.TimeStamp, 0);
+    EXPECT_EQ(FindEntryDetails(rec), 0);
+    EXPECT_EQ(rec.Size, FiveGiB);
+    EXPECT_NE(rec.TimeStamp, 0);
+    EXPECT_EQ(FindEntryDetails(rec), 0);
+    EXPECT_EQ(rec.Size, FiveGiB);
+    EXPECT_EQ(FindNext(rec), ENOENT);
+    FindClose(rec);
+    EXPECT_EQ(FindEntryDetails(rec), EBADF) << "nothing open";
+}
+
+// Between the listing and the details the name may be removed or replaced:
+// the details describe what the name is then, through the same look-up as an
+// entry of unknown type (a link is followed), and a name that no longer
+// stands for the listed kind counts as gone.
+TEST_F(FindFileTest, DetailsLookTheNameUpAfresh)
+{
+    const struct {
+        const char *name;
+        const char *change;
+        int32 result;
+        int32 attr;
+        int64 size; // when found
+    } cases[] = {
+        {"plain.txt", "removed", ENOENT, 0, 0},
+        {"big.bin", "file", 0, faArchive, 3},
+        {"Makefile", "link to file", 0, faArchive | faSymLink, 5},
+        {".hidden", "folder", ENOENT, faDirectory | faHidden, 0},
+        {"sub", "file", ENOENT, faArchive, 0},
+        {"sub", "removed", ENOENT, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.change);
+        TSearchRec rec;
+        ASSERT_EQ(FindFirst(root + "/" + c.name, faAnyFile, rec, TFindDetails::OnDemand), 0);
+        const QByteArray name = path(c.name);
+        ASSERT_GT(std::filesystem::remove_all(name.constData()), 0u);
+        if (std::strcmp(c.change, "file") == 0) {
+            write(c.name, "new");
+        } else if (std::strcmp(c.change, "link to file") == 0) {
+            link("sub/inner.txt", c.name);
+        } else if (std::strcmp(c.change, "folder") == 0) {
+            ASSERT_EQ(mkdir(name.constData(), 0700), 0);
+        }
+        EXPECT_EQ(FindEntryDetails(rec), c.result);
+        EXPECT_EQ(rec.Attr, c.attr);
+        if (c.result == 0) {
+            EXPECT_EQ(rec.Size, c.size);
+            EXPECT_NE(rec.TimeStamp, 0);
+        }
+        FindClose(rec);
+    }
+}
+
+// A folder that may be read but not searched shows its entries by name only,
+// on demand as eagerly: no entry there can be examined.
+TEST_F(FindFileTest, AnUnsearchableFolderShowsNamesOnly)
+{
+    if (!testenv::CanBecomeUnprivileged())
+        GTEST_SKIP() << "no ordinary user to run as";
+    ASSERT_EQ(chmod(FileNameToBytes(root).constData(), 0755), 0);
+    ASSERT_EQ(chmod(path("sub").constData(), 0744), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!testenv::BecomeUnprivileged())
+            _exit(100);
+        int failures = 0;
+        for (const TFindDetails details : {TFindDetails::Eager, TFindDetails::OnDemand}) {
+            TSearchRec rec;
+            for (int32 result = FindFirst(root + "/sub/*", faAnyFile, rec, details); result == 0;
+                 result = FindNext(rec)) {
+                const int32 expected = rec.Name.startsWith(u'.') ? faHidden : 0;
+                failures += rec.Attr != expected || rec.Size != 0 || rec.TimeStamp != 0;
+                failures += details == TFindDetails::OnDemand && FindEntryDetails(rec) != 0;
+            }
+        }
+        _exit(failures);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(chmod(path("sub").constData(), 0700), 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(FindFile, NeverMarksADeviceAsAFile)

@@ -80,6 +80,11 @@ TEST(MatchesMask, FollowsEveryMaskRule)
         {u"q", u"[A-Z]", false, true},
         {u"Q", u"[!a-z]", false, false},
         {u"Q", u"[!a-z]", true, true},
+        // letters outside ASCII whose folded case is an ASCII letter
+        {u"\u212Aconfig", u"Kconfig*", false, true}, // Kelvin sign
+        {u"\u212Aconfig", u"Kconfig*", true, false},
+        {u"Make\u017Fs", u"*ss", false, true}, // long s
+        {u"Make\u017Fs", u"*ss", true, false},
         // names that were not UTF-8 carry lone surrogates; they match like any character
         {u"a\xdce9.txt", u"a?.txt", false, true},
         {u"a\xdce9.txt", u"a\xdce9.txt", true, true},
@@ -89,6 +94,36 @@ TEST(MatchesMask, FollowsEveryMaskRule)
         const String mask = String::fromUtf16(c.mask);
         EXPECT_EQ(MatchesMask(name, mask, c.caseSensitive), c.expected) << describe(c);
         EXPECT_EQ(TMask(mask, c.caseSensitive).Matches(name), c.expected) << describe(c);
+    }
+}
+
+// A compiled mask takes shortcuts for a literal text with asterisks on one
+// side or none; MatchesMask walks every mask token by token. Both agree on
+// every pair of these masks and names, in both case modes.
+TEST(MatchesMask, CompiledShortcutsAgreeWithTheFullWalk)
+{
+    const char16_t *masks[] = {
+        u"*.c", u"*.C", u"*.h", u"Makefile", u"makefile", u"Kconfig*", u"kconfig*", u"*", u"**", u"***.c",
+        u"", u"a", u"*a*", u"*.*", u"a*b", u"?", u"*?", u"?*", u"a?c", u"*.[ch]", u"[abc]*", u"a]", u"*]",
+        u"!*", u"*-", u"*ss", u"K*", u"*\u212A", u"\u00e9t\u00e9", u"*\U0001F600", u"\U0001F600*",
+        u"*\xd83d", u"*\xde00", u"\xde00*", u"*\xdce9.txt",
+    };
+    const char16_t *names[] = {
+        u"", u"a", u"A", u"c", u".c", u"main.c", u"MAIN.C", u"main.cc", u"main.h", u"Makefile", u"MAKEFILE",
+        u"Makefile.bak", u"xMakefile", u"Kconfig", u"Kconfig.debug", u"kconfig", u"\u212Aconfig", u"xs",
+        u"x\u017F\u017F", u"\u00c9T\u00c9", u"a\U0001F600", u"\U0001F600b", u"\xd83d", u"x\xd83d",
+        u"a\xde00", u"\xd83d\xde00", u"\xde00\xde00", u"a]", u"-", u"!x", u"abc", u"a\xdce9.txt",
+    };
+    for (const char16_t *maskText : masks) {
+        for (const bool caseSensitive : {false, true}) {
+            const String mask = String::fromUtf16(maskText);
+            const TMask compiled(mask, caseSensitive);
+            for (const char16_t *nameText : names) {
+                const String name = String::fromUtf16(nameText);
+                EXPECT_EQ(compiled.Matches(name), MatchesMask(name, mask, caseSensitive))
+                    << describe({nameText, maskText, caseSensitive, false});
+            }
+        }
     }
 }
 
