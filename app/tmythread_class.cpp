@@ -181,17 +181,22 @@ void TMyThread::ExamineFile(const String &folder, TSearchRec &entry, const TMask
     ShowCurrentText(path);
     if (!AnyMatches(includeMasks, entry.Name) || AnyMatches(excludeMasks, entry.Name))
         return;
-    // Size and times are looked up only now; a file gone since it was listed
-    // is passed over like one that cannot be read.
-    if (FindEntryDetails(entry) != 0 || !MatchesFilters(entry, Filters))
+    // Size and times are looked up only when the filters or the row need
+    // them; a file gone since it was listed is passed over like one that
+    // cannot be read.
+    if (AnyFilterOn(Filters) && (FindEntryDetails(entry) != 0 || !MatchesFilters(entry, Filters)))
         return;
     auto lines = std::make_unique<TKxStringIntList>();
     if (!textToFind.isEmpty()) {
         // A file that cannot be read (gone since it was listed, no
         // permission, an I/O error) is passed over like one without a match.
-        if (FindLinesInFile(path, textToFind, caseSensitive, numberOfLines, *lines) != 0 || lines->IsEmpty())
+        if (FindLinesInListedFile(FindFolderHandle(entry), entry.Name, textToFind, caseSensitive, numberOfLines,
+                                  *lines) != 0
+            || lines->IsEmpty())
             return;
     }
+    if (FindEntryDetails(entry) != 0)
+        return;
     PostFile(path, entry, std::move(lines));
 }
 

@@ -63,6 +63,11 @@ double BoundInBytes(int32 number, int32 unitIndex)
 }
 } // namespace
 
+bool AnyFilterOn(const TSearchFilters &f)
+{
+    return f.CreationTime || f.LastAccessTime || f.TimeStamp || f.MinimunFileSize || f.MaximunFileSize;
+}
+
 bool MatchesFilters(const TSearchRec &entry, const TSearchFilters &f)
 {
     if (f.CreationTime

@@ -58,3 +58,6 @@ int32 SizeNumberToInt32(double value);
 // is on and its size within the size bounds that are on, all inclusive.
 // Changes nothing; any thread.
 bool MatchesFilters(const TSearchRec &entry, const TSearchFilters &filters);
+// True when a section or a size check is on, so that MatchesFilters looks
+// at the entry at all.
+bool AnyFilterOn(const TSearchFilters &filters);

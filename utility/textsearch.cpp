@@ -629,9 +629,10 @@ TFileSearch::TStep TFileSearch::LongLine()
     return PassLineEnd(end);
 }
 
+// Owns a descriptor.
 class TOpenFile {
 public:
-    explicit TOpenFile(const String &path) : FHandle(OpenRegularFile(path)) {}
+    explicit TOpenFile(int handle) : FHandle(handle) {}
     ~TOpenFile()
     {
         if (FHandle >= 0)
@@ -644,16 +645,27 @@ public:
 private:
     int FHandle;
 };
-} // namespace
 
-int32 FindLinesInFile(const String &path, const String &text, bool caseSensitive, int32 maxLines,
-                      TKxStringIntList &lines)
+int32 findLinesIn(const TOpenFile &file, const String &text, bool caseSensitive, int32 maxLines,
+                  TKxStringIntList &lines)
 {
-    const TOpenFile file(path);
     struct stat status;
     if (file.Handle() < 0 || ::fstat(file.Handle(), &status) != 0)
         return -1;
     const int64 limit = status.st_size > 0 ? int64(status.st_size) : UnknownSizeLimit;
     TLineMatcher matcher(text, caseSensitive);
     return TFileSearch(file.Handle(), limit, matcher, maxLines, lines).Run();
+}
+} // namespace
+
+int32 FindLinesInFile(const String &path, const String &text, bool caseSensitive, int32 maxLines,
+                      TKxStringIntList &lines)
+{
+    return findLinesIn(TOpenFile(OpenRegularFile(path)), text, caseSensitive, maxLines, lines);
+}
+
+int32 FindLinesInListedFile(int folderHandle, const String &name, const String &text, bool caseSensitive,
+                            int32 maxLines, TKxStringIntList &lines)
+{
+    return findLinesIn(TOpenFile(OpenListedFile(folderHandle, name)), text, caseSensitive, maxLines, lines);
 }

@@ -30,3 +30,7 @@ constexpr char16_t CutLineMark = u'\u2026';
 // stay in lines.
 int32 FindLinesInFile(const String &path, const String &text, bool caseSensitive, int32 maxLines,
                       TKxStringIntList &lines);
+// The same for the entry name of the folder open as folderHandle that its
+// listing showed as a regular file (OpenListedFile).
+int32 FindLinesInListedFile(int folderHandle, const String &name, const String &text, bool caseSensitive,
+                            int32 maxLines, TKxStringIntList &lines);

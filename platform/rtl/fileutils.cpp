@@ -127,6 +127,22 @@ int notRegularError(mode_t mode)
     return S_ISDIR(mode) ? EISDIR : ENXIO;
 }
 
+// Opens name for reading without blocking; the descriptor when it is a
+// regular file, else -1 with errno set.
+int openStillRegular(int folder, const char *name)
+{
+    const int fd = openRetrying(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (const int error = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : notRegularError(st.st_mode)) {
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 String executablePath()
 {
     std::vector<char> buffer(256);
@@ -165,15 +181,12 @@ int OpenRegularFile(const String &fileName)
         errno = notRegularError(st.st_mode);
         return -1;
     }
-    const int fd = openRetrying(at.Folder(), at.Name(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    if (const int error = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : notRegularError(st.st_mode)) {
-        ::close(fd);
-        errno = error;
-        return -1;
-    }
-    return fd;
+    return openStillRegular(at.Folder(), at.Name());
+}
+
+int OpenListedFile(int folderHandle, const String &name)
+{
+    return openStillRegular(folderHandle, FileNameToBytes(name).constData());
 }
 
 int OpenDirectory(const String &directory)

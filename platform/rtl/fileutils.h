@@ -20,6 +20,11 @@ bool DirectoryExists(const String &directory);
 // time. The descriptor (close-on-exec), or -1 with errno set (EISDIR for a
 // folder, ENXIO for any other kind that is not a regular file).
 int OpenRegularFile(const String &fileName);
+// The same for an entry of the folder open as folderHandle that its listing
+// showed as a regular file: opened at once, without a look at the kind first,
+// and refused unless it is still a regular file, so what was put in its place
+// since (a FIFO, a device) is let go without a read and without blocking.
+int OpenListedFile(int folderHandle, const String &name);
 // Opens a folder for listing, long paths as above; the descriptor or -1.
 int OpenDirectory(const String &directory);
 // Creates one folder level; false when it could not be created.

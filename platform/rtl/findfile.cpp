@@ -229,6 +229,11 @@ int32 FindEntryDetails(TSearchRec &rec)
     return (rec.Attr & (faArchive | faDirectory)) == listed ? 0 : ENOENT;
 }
 
+int FindFolderHandle(const TSearchRec &rec)
+{
+    return rec.FindHandle ? dirfd(rec.FindHandle->Directory) : -1;
+}
+
 void FindClose(TSearchRec &rec)
 {
     rec.FindHandle.reset();

@@ -72,4 +72,7 @@ int32 FindNext(TSearchRec &rec);
 // entry cannot be examined now; ENOENT when its name is gone or no longer
 // stands for the kind that was listed. Returns 0 at once when they are known.
 int32 FindEntryDetails(TSearchRec &rec);
+// The open folder of the enumeration, for opening its entries by name
+// (OpenListedFile); -1 when rec holds no enumeration.
+int FindFolderHandle(const TSearchRec &rec);
 void FindClose(TSearchRec &rec);

@@ -142,6 +142,36 @@ TEST_F(FileSystemTest, TellsFilesFromFolders)
     EXPECT_FALSE(DirectoryExists(""));
 }
 
+// What a listing showed as a file may be something else by the time it is
+// opened: only a regular file comes back, and a FIFO put in its place is let
+// go without blocking.
+TEST_F(FileSystemTest, OpensAListedEntryOnlyWhileItIsARegularFile)
+{
+    make("file.txt");
+    ASSERT_TRUE(QDir(root).mkdir("folder"));
+    ASSERT_EQ(symlink("file.txt", (root + "/to-file").toUtf8().constData()), 0);
+    ASSERT_EQ(mkfifo((root + "/fifo").toUtf8().constData(), 0600), 0);
+    const int folder = ::open(root.toUtf8().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    const struct {
+        const char *name;
+        int error; // 0: opened
+    } cases[] = {{"file.txt", 0}, {"to-file", 0}, {"folder", EISDIR}, {"fifo", ENXIO}, {"gone", ENOENT}};
+    for (const auto &c : cases) {
+        errno = 0;
+        const int fd = OpenListedFile(folder, c.name);
+        if (c.error == 0) {
+            EXPECT_GE(fd, 0) << c.name;
+        } else {
+            EXPECT_EQ(fd, -1) << c.name;
+            EXPECT_EQ(errno, c.error) << c.name;
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ::close(folder);
+}
+
 TEST_F(FileSystemTest, FindsANameThatIsNotUtf8)
 {
     const QByteArray bytes = (root + "/caf").toUtf8() + "\xe9.txt";
