@@ -311,7 +311,10 @@ TEST_F(FindFileTest, DetailsOnDemandAreTheEagerOnes)
     ASSERT_EQ(onDemand.size(), eager.size());
     for (const auto &[name, entry] : eager) {
         ASSERT_EQ(onDemand.count(name), 1u) << name.toStdString();
-        EXPECT_TRUE(onDemand.at(name) == entry) << name.toStdString();
+        // ".." is the shared temporary folder, whose access time others change.
+        if (name != "..") {
+            EXPECT_TRUE(onDemand.at(name) == entry) << name.toStdString();
+        }
     }
     EXPECT_EQ(onDemand.at("to-plain").size, 5);
     EXPECT_EQ(onDemand.at("big.bin").size, FiveGiB);
