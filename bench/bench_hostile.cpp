@@ -28,6 +28,7 @@
 #include "app/tappinfo.h"
 #include "app/tmythread_class.h"
 #include "platform/fmx/forms.h"
+#include "bench/support/main_window.h"
 
 namespace {
 constexpr qint64 MiB = qint64(1) << 20;
@@ -201,16 +202,10 @@ void Report(const char *what, const std::vector<TLatency> &runs)
 int main(int argc, char **argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QTemporaryDir settings;
-    setenv("LOCALAPPDATA", settings.path().toLocal8Bit().constData(), 1);
+    PrepareMainWindow(settings.path());
     QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    AppInfo = new TAppInfo("Gantrove", "1.0", "gantrove.ini", "gantrove.chm");
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    Form1->Show();
-    QApplication::processEvents();
+    ShowMainWindow(app);
 
     QTemporaryDir dir;
     const QByteArray start(8192, 'x');

@@ -28,6 +28,7 @@
 #include "app/tappinfo.h"
 #include "app/tmythread_class.h"
 #include "platform/fmx/forms.h"
+#include "bench/support/main_window.h"
 
 extern char **environ;
 
@@ -159,16 +160,10 @@ int main(int argc, char **argv)
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
     const std::string chosen = argc > 3 ? argv[3] : "1234";
 
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QTemporaryDir settings;
-    setenv("LOCALAPPDATA", settings.path().toLocal8Bit().constData(), 1);
+    PrepareMainWindow(settings.path());
     QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    AppInfo = new TAppInfo("Gantrove", "1.0", "gantrove.ini", "gantrove.chm");
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    Form1->Show();
-    QApplication::processEvents();
+    ShowMainWindow(app);
 
     const QString nowhere = "zq_Gantrove_Absent_Text_7x";
     const std::vector<TQuery> queries = {

@@ -17,25 +17,6 @@ namespace {
 constexpr std::size_t SampleSize = 4096;
 using Sample = std::array<unsigned char, SampleSize>;
 
-// The file's descriptor, closed on every way out.
-class TProbeFile {
-public:
-    explicit TProbeFile(const String &fileName) : FHandle(OpenRegularFile(fileName)) {}
-    ~TProbeFile()
-    {
-        if (FHandle >= 0)
-            ::close(FHandle);
-    }
-    TProbeFile(const TProbeFile &) = delete;
-    TProbeFile &operator=(const TProbeFile &) = delete;
-
-    int Handle() const { return FHandle; }
-    int Release() { return std::exchange(FHandle, -1); }
-
-private:
-    int FHandle;
-};
-
 // The first bytes of the file, read without moving its position; -1 when
 // they cannot be read.
 std::ptrdiff_t readSample(int handle, Sample &sample)
@@ -144,7 +125,7 @@ TTextFileEncoding ClassifyTextSample(const Byte *data, std::size_t size)
 
 TTextFileEncoding DetectTextFileEncoding(const String &fileName)
 {
-    const TProbeFile file(fileName);
+    const TOwnedHandle file(OpenRegularFile(fileName));
     return detectOpen(file.Handle());
 }
 
@@ -171,7 +152,7 @@ TTextReaderChoice ReaderChoiceFor(TTextFileEncoding code)
 
 std::unique_ptr<TStreamReader> OpenTextReader(const String &fileName, int32 bufferSize)
 {
-    TProbeFile file(fileName);
+    TOwnedHandle file(OpenRegularFile(fileName));
     const TTextReaderChoice choice = ReaderChoiceFor(detectOpen(file.Handle()));
     if (file.Handle() < 0) // the reader's own open raises, naming the reason
         return std::make_unique<TStreamReader>(fileName, choice.Encoding, choice.DetectMark, bufferSize);
@@ -218,7 +199,7 @@ bool IsValidUtf8Bytes(const TBytes &bytes)
 
 int32 ProbeUtf8File(const String &fileName)
 {
-    const TProbeFile file(fileName);
+    const TOwnedHandle file(OpenRegularFile(fileName));
     Sample sample;
     const std::ptrdiff_t m = file.Handle() < 0 ? -1 : readSample(file.Handle(), sample);
     if (m < 0)

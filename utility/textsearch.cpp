@@ -629,24 +629,7 @@ TFileSearch::TStep TFileSearch::LongLine()
     return PassLineEnd(end);
 }
 
-// Owns a descriptor.
-class TOpenFile {
-public:
-    explicit TOpenFile(int handle) : FHandle(handle) {}
-    ~TOpenFile()
-    {
-        if (FHandle >= 0)
-            ::close(FHandle);
-    }
-    TOpenFile(const TOpenFile &) = delete;
-    TOpenFile &operator=(const TOpenFile &) = delete;
-    int Handle() const { return FHandle; }
-
-private:
-    int FHandle;
-};
-
-int32 findLinesIn(const TOpenFile &file, const String &text, bool caseSensitive, int32 maxLines,
+int32 findLinesIn(const TOwnedHandle &file, const String &text, bool caseSensitive, int32 maxLines,
                   TKxStringIntList &lines)
 {
     struct stat status;
@@ -661,11 +644,11 @@ int32 findLinesIn(const TOpenFile &file, const String &text, bool caseSensitive,
 int32 FindLinesInFile(const String &path, const String &text, bool caseSensitive, int32 maxLines,
                       TKxStringIntList &lines)
 {
-    return findLinesIn(TOpenFile(OpenRegularFile(path)), text, caseSensitive, maxLines, lines);
+    return findLinesIn(TOwnedHandle(OpenRegularFile(path)), text, caseSensitive, maxLines, lines);
 }
 
 int32 FindLinesInListedFile(int folderHandle, const String &name, const String &text, bool caseSensitive,
                             int32 maxLines, TKxStringIntList &lines)
 {
-    return findLinesIn(TOpenFile(OpenListedFile(folderHandle, name)), text, caseSensitive, maxLines, lines);
+    return findLinesIn(TOwnedHandle(OpenListedFile(folderHandle, name)), text, caseSensitive, maxLines, lines);
 }

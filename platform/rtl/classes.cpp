@@ -155,21 +155,26 @@ TFileStream::~TFileStream()
     ::close(FHandle);
 }
 
-int64 TFileStream::Read(void *buffer, int64 count)
+int64 ReadFromHandle(int handle, void *buffer, int64 count, const String &fileName)
 {
     auto *out = static_cast<char *>(buffer);
     int64 done = 0;
     while (done < count) {
-        const ssize_t n = ::read(FHandle, out + done, std::size_t(count - done));
+        const ssize_t n = ::read(handle, out + done, std::size_t(count - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw EReadError(QStringLiteral("Cannot read file \"%1\". %2").arg(FFileName, systemError(errno)));
+            throw EReadError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, systemError(errno)));
         if (n == 0)
             break;
         done += n;
     }
     return done;
+}
+
+int64 TFileStream::Read(void *buffer, int64 count)
+{
+    return ReadFromHandle(FHandle, buffer, count, FFileName);
 }
 
 int64 TFileStream::Write(const void *buffer, int64 count)

@@ -65,6 +65,10 @@ enum : uint16 {
     fmCreate = 0xFF00, // create or empty the file, open for reading and writing
 };
 
+// Reads into buffer until count bytes or the end of the file; raises
+// EReadError naming fileName when the system refuses.
+int64 ReadFromHandle(int handle, void *buffer, int64 count, const String &fileName);
+
 class TFileStream : public TStream {
 public:
     // Raises EFOpenError, or EFCreateError for fmCreate, naming the file.

@@ -184,6 +184,19 @@ int OpenRegularFile(const String &fileName)
     return openStillRegular(at.Folder(), at.Name());
 }
 
+TOwnedHandle::~TOwnedHandle()
+{
+    if (FHandle >= 0)
+        ::close(FHandle);
+}
+
+int TOwnedHandle::Release()
+{
+    const int handle = FHandle;
+    FHandle = -1;
+    return handle;
+}
+
 int OpenListedFile(int folderHandle, const String &name)
 {
     return openStillRegular(folderHandle, FileNameToBytes(name).constData());

@@ -25,6 +25,21 @@ int OpenRegularFile(const String &fileName);
 // and refused unless it is still a regular file, so what was put in its place
 // since (a FIFO, a device) is let go without a read and without blocking.
 int OpenListedFile(int folderHandle, const String &name);
+// Owns a descriptor (or -1) and closes it on every way out.
+class TOwnedHandle {
+public:
+    explicit TOwnedHandle(int handle) : FHandle(handle) {}
+    ~TOwnedHandle();
+    TOwnedHandle(const TOwnedHandle &) = delete;
+    TOwnedHandle &operator=(const TOwnedHandle &) = delete;
+    int Handle() const { return FHandle; }
+    // Hands the descriptor over; the object then owns none.
+    int Release();
+
+private:
+    int FHandle;
+};
+
 // Opens a folder for listing, long paths as above; the descriptor or -1.
 int OpenDirectory(const String &directory);
 // Creates one folder level; false when it could not be created.

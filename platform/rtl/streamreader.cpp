@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/rtl/classes.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/fileutils.h"
 
@@ -56,18 +57,7 @@ TStreamReader::~TStreamReader()
 
 std::size_t TStreamReader::ReadBytes(Byte *data, std::size_t size)
 {
-    std::size_t done = 0;
-    while (FHandle >= 0 && done < size) {
-        const ssize_t n = ::read(FHandle, data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw EReadError(QStringLiteral("Cannot read file \"%1\". %2").arg(FFileName, systemError(errno)));
-        if (n == 0)
-            break;
-        done += std::size_t(n);
-    }
-    return done;
+    return FHandle >= 0 ? std::size_t(ReadFromHandle(FHandle, data, int64(size), FFileName)) : 0;
 }
 
 void TStreamReader::ChooseEncoding(const TEncoding *given, bool detectEncoding)
