@@ -13,30 +13,9 @@
 #include "components/tbwstringgrid_class.h"
 #include "platform/fmx/forms.h"
 #include "bench/support/gui_main.h"
+#include "bench/support/results_window.h"
 
 namespace {
-const char *const headers[] = {"File", "File size (KB)", "Creation time", "Last access", "Last modification", "Path file"};
-const int widths[] = {120, 100, 140, 140, 140, 600};
-
-// A shown window with the results grid, as the main window has it.
-struct ResultsWindow {
-    std::unique_ptr<TForm> form{TForm::CreateNew(nullptr)};
-    TbwStringGrid *grid = new TbwStringGrid(form.get());
-
-    ResultsWindow()
-    {
-        form->SetClientWidth(1000);
-        form->SetClientHeight(600);
-        grid->SetParent(form.get());
-        grid->SetAlign(TAlignLayout::Client);
-        grid->SetDefaultDrawing(false);
-        for (int column = 0; column < 6; ++column)
-            grid->AddColumn(headers[column], widths[column]);
-        grid->SetRowHeight(20);
-        form->Show();
-        QApplication::processEvents();
-    }
-};
 
 // One row as the search posts it: column 0 first, which creates the row,
 // then columns 1, 4, 3, 2 and 5, then the row's result record.

@@ -23,10 +23,9 @@
 #include "platform/fmx/forms.h"
 #include "platform/fmx/qt/gridview.h"
 #include "platform/rtl/threads.h"
+#include "bench/support/results_window.h"
 
 namespace {
-const char *const headers[] = {"File", "File size (KB)", "Creation time", "Last access", "Last modification", "Path file"};
-const int widths[] = {120, 100, 140, 140, 140, 600};
 
 class PaintCounter : public QObject {
 public:
@@ -41,25 +40,12 @@ protected:
     }
 };
 
-// A shown window with the results grid, as the main window has it.
-struct ResultsWindow {
-    std::unique_ptr<TForm> form{TForm::CreateNew(nullptr)};
-    TbwStringGrid *grid = new TbwStringGrid(form.get());
+// The results window, with its viewport's paint events counted.
+struct CountedResultsWindow : ResultsWindow {
     PaintCounter paints;
 
-    ResultsWindow()
+    CountedResultsWindow()
     {
-        form->SetClientWidth(1000);
-        form->SetClientHeight(600);
-        grid->SetParent(form.get());
-        grid->SetAlign(TAlignLayout::Client);
-        grid->SetDefaultDrawing(false);
-        grid->SetShowFileIcons(true);
-        for (int column = 0; column < 6; ++column)
-            grid->AddColumn(headers[column], widths[column]);
-        grid->SetRowHeight(20);
-        form->Show();
-        QApplication::processEvents();
         dynamic_cast<GridView &>(*grid->Presentation()).viewport()->installEventFilter(&paints);
     }
 };
@@ -106,7 +92,7 @@ double Seconds(const QElapsedTimer &clock)
 }
 
 // Lets the event loop paint what is pending.
-long PaintsOfPending(ResultsWindow &window)
+long PaintsOfPending(CountedResultsWindow &window)
 {
     const long before = window.paints.Paints;
     QElapsedTimer clock;
@@ -118,7 +104,7 @@ long PaintsOfPending(ResultsWindow &window)
 
 void Run(int rows)
 {
-    ResultsWindow window;
+    CountedResultsWindow window;
     PaintsOfPending(window);
     window.paints.Paints = 0;
 
