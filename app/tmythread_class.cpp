@@ -79,8 +79,7 @@ TMyThread::TMyThread(bool CreateSuspended, const TStrings &Paths, const TStrings
       IncludeSubFolders(IncludeSubFolders), CaseSensitive(CaseSensitive), pLayoutSearch(pLayoutSearch),
       pLayoutOptions(pLayoutOptions), pBtnSearch(pBtnSearch), pBtnPause(pBtnPause), pBtnStop(pBtnStop),
       pBtnClear(pBtnClear), pBtnContinue(pBtnContinue), pAniIndicator(pAniIndicator), pMemoInfo(pMemoInfo),
-      NumberOfLines(NumberOfLines), Filters(Filters), PauseEvent(std::make_unique<TEvent>(false)), CellColumn(0),
-      CellRow(0)
+      NumberOfLines(NumberOfLines), Filters(Filters), PauseEvent(std::make_unique<TEvent>(false)), CellRow(0)
 {
     CopyStrings(Paths, this->Paths);
     CopyStrings(IncludeMasks, this->IncludeMasks);
@@ -149,11 +148,10 @@ int32 TMyThread::SearchFolder(const String &folder, const TMasks &includeMasks, 
     // A folder that cannot be listed gives no entry.
     for (int32 found = FindFirst(folder + PathDelim + "*.*", faAnyFile, entry, TFindDetails::OnDemand); found == 0;
          found = FindNext(entry)) {
-        if (Terminated()) {
+        if (!Checkpoint(*PauseEvent)) {
             result = -1;
             break;
         }
-        PauseEvent->WaitFor(INFINITE);
         if (entry.Name == "." || entry.Name == "..")
             continue;
         // Only real folders carry faDirectory (a link to a folder does not,
@@ -161,6 +159,7 @@ int32 TMyThread::SearchFolder(const String &folder, const TMasks &includeMasks, 
         // sockets, devices and broken links only show their names.
         if ((entry.Attr & faDirectory) && includeSubFolders) {
             ShowCurrentText(entry.Name);
+            WaitForPosted(); // the folder is listed once its name is shown
             SearchFolder(JoinPath(folder, entry.Name), includeMasks, excludeMasks, textToFind,
                          includeSubFolders, caseSensitive, numberOfLines);
         } else if (entry.Attr & faArchive) {
@@ -178,62 +177,69 @@ void TMyThread::ExamineFile(const String &folder, TSearchRec &entry, const TMask
                             int32 numberOfLines)
 {
     const String path = JoinPath(folder, entry.Name);
+    const bool masksMatch = AnyMatches(includeMasks, entry.Name) && !AnyMatches(excludeMasks, entry.Name);
+    // Size and times are those the file has as it is listed, before its name
+    // is shown, and are looked up only when the filters or the row need them
+    // (with a text, only once the file has matched); a file gone since it was
+    // listed is passed over like one that cannot be read.
+    const bool detailsFirst = masksMatch && (textToFind.isEmpty() || AnyFilterOn(Filters));
+    const bool detailsKnown = detailsFirst && FindEntryDetails(entry) == 0;
     ShowCurrentText(path);
-    if (!AnyMatches(includeMasks, entry.Name) || AnyMatches(excludeMasks, entry.Name))
+    if (!masksMatch || (detailsFirst && !detailsKnown))
         return;
-    // Size and times are looked up only when the filters or the row need
-    // them; a file gone since it was listed is passed over like one that
-    // cannot be read.
-    if (AnyFilterOn(Filters) && (FindEntryDetails(entry) != 0 || !MatchesFilters(entry, Filters)))
+    if (AnyFilterOn(Filters) && !MatchesFilters(entry, Filters))
         return;
     auto lines = std::make_unique<TKxStringIntList>();
     if (!textToFind.isEmpty()) {
+        WaitForPosted(); // the file is opened once its name is shown
         // A file that cannot be read (gone since it was listed, no
         // permission, an I/O error) is passed over like one without a match.
         if (FindLinesInListedFile(FindFolderHandle(entry), entry.Name, textToFind, caseSensitive, numberOfLines,
                                   *lines) != 0
             || lines->IsEmpty())
             return;
+        if (FindEntryDetails(entry) != 0)
+            return;
     }
-    if (FindEntryDetails(entry) != 0)
-        return;
     PostFile(path, entry, std::move(lines));
 }
 
 void TMyThread::PostFile(const String &path, const TSearchRec &entry, std::unique_ptr<TKxStringIntList> lines)
 {
-    int32 row = 0;
-    Synchronize([this, &row] { row = pStringGrid->GetRowCount(); });
-    PostCell(0, row, entry.Name);
-    PostCell(1, row, SizeText(entry.Size));
-    PostCell(4, row, TimeText(entry.TimeStamp));
-    PostCell(3, row, TimeText(entry.LastAccessTime));
-    PostCell(2, row, TimeText(entry.CreationTime));
-    PostCell(5, row, path);
-    auto hit = std::make_unique<TFileHit>(entry.Name, path, std::move(lines));
-    Synchronize([this, row, &hit] {
-        if (pStringGrid->SetRowData(row, hit.get()) == 0)
+    Post([this] { CellRow = pStringGrid->GetRowCount(); });
+    PostCell(0, entry.Name);
+    PostCell(1, SizeText(entry.Size));
+    PostCell(4, TimeText(entry.TimeStamp));
+    PostCell(3, TimeText(entry.LastAccessTime));
+    PostCell(2, TimeText(entry.CreationTime));
+    PostCell(5, path);
+    // A record whose call is dropped (the search was stopped) is freed with it.
+    Post([this, hit = std::make_unique<TFileHit>(entry.Name, path, std::move(lines))]() mutable {
+        if (pStringGrid->SetRowData(CellRow, hit.get()) == 0)
             hit.release(); // the window owns it now
     });
 }
 
 void TMyThread::ShowCurrentText(const String &text)
 {
-    CurrentText = text;
-    Synchronize(&TMyThread::SyncCurrentText);
+    // The call keeps the text it replaces, so that the walk, which made it,
+    // also frees it.
+    Post([this, text = String(text)]() mutable { text = SyncCurrentText(text); });
 }
 
-void TMyThread::PostCell(int32 column, int32 row, const String &text)
+void TMyThread::PostCell(int32 column, const String &text)
 {
-    CurrentText = text;
-    CellColumn = column;
-    CellRow = row;
-    Synchronize(&TMyThread::SyncGridCell);
+    Post([this, column, text] { SyncGridCell(column, text); });
 }
 
-void TMyThread::SyncCurrentText() { pLabelCurrent->SetText(CurrentText); }
+String TMyThread::SyncCurrentText(const String &text)
+{
+    String shown = pLabelCurrent->Text();
+    pLabelCurrent->SetText(text);
+    return shown;
+}
 
-void TMyThread::SyncGridCell() { pStringGrid->SetCell(CellColumn, CellRow, CurrentText); }
+void TMyThread::SyncGridCell(int32 column, const String &text) { pStringGrid->SetCell(column, CellRow, text); }
 
 void TMyThread::SyncFinished()
 {

@@ -2,7 +2,11 @@
 // The background search: walks the folders of a request, tests every file
 // against the masks, the date and size filters and the text, and posts each
 // file found as one row of the results grid with a TFileHit as its data.
-// The thread touches the window's controls only inside synchronous calls.
+// The thread touches the window's controls only inside calls it hands to the
+// UI thread. The label and row calls are posted, so the walk need not wait
+// for each; it waits for them before it opens a folder or looks at a file,
+// and every entry is a checkpoint, so what is shown, and when the walk pauses
+// and stops, is as if it had waited for every call.
 #include <memory>
 #include <vector>
 
@@ -73,11 +77,12 @@ private:
     bool CompileMasks(const TStrings &texts, TMasks &masks);
 
     void ShowCurrentText(const String &text);
-    void PostCell(int32 column, int32 row, const String &text);
+    void PostCell(int32 column, const String &text);
 
-    // Carried out on the UI thread.
-    void SyncCurrentText();
-    void SyncGridCell();
+    // Carried out on the UI thread. SyncCurrentText answers the text shown
+    // before.
+    String SyncCurrentText(const String &text);
+    void SyncGridCell(int32 column, const String &text);
     void SyncFinished();
     void SyncMemoLine();
     void SyncFocusGrid();
@@ -103,7 +108,6 @@ private:
     int32 NumberOfLines;
     TSearchFilters Filters;
     std::unique_ptr<TEvent> PauseEvent;
-    String CurrentText;
-    int32 CellColumn;
-    int32 CellRow;
+    String CurrentText; // the mask reported by SyncMaskError
+    int32 CellRow;      // the row being posted; UI thread only
 };

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <array>
 #include <chrono>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -44,7 +46,7 @@ const std::thread::id MainThreadId = std::this_thread::get_id();
 bool OnMainThread() { return std::this_thread::get_id() == MainThreadId; }
 
 // The thread object whose Execute runs on this thread, if any.
-thread_local const TThread *RunningThread = nullptr;
+thread_local TThread *RunningThread = nullptr;
 
 void CpuRelax()
 {
@@ -221,6 +223,237 @@ void PostServeEvent()
     QMetaObject::invokeMethod(app, &ServeFromEventLoop, Qt::QueuedConnection);
 }
 
+// Rings of threads that post calls; the main thread serves them.
+std::mutex &RingsLock = *new std::mutex;
+std::vector<threads_detail::TPostRing *> &Rings = *new std::vector<threads_detail::TPostRing *>;
+// Rings whose oldest call waits at a reset gate.
+alignas(64) std::atomic<int> HeldRings{0};
+
+void NotifyMainThread()
+{
+    if (!MainThreadPolling.load())
+        PostServeEvent();
+    CallQueuedOrThreadEnded.WakeAll();
+}
+} // namespace
+
+namespace threads_detail {
+// A thread's posted calls in order: the thread fills slots and moves the
+// tail, the main thread runs them and moves the head. Checkpoints are slots
+// without a call. Once the main thread has stored the head that empties the
+// ring and cleared FServing, it touches the ring no more, so the thread may
+// free it as soon as it sees both. The thread destroys a call when it takes
+// its slot again: freeing what the thread allocated on the main thread
+// would make the two contend for the allocator.
+class TPostRing {
+public:
+    explicit TPostRing(TThread &owner) : FOwner(owner) {}
+    ~TPostRing()
+    {
+        for (uint64 index = FNext > Capacity ? FNext - Capacity : 0; index < FNext; ++index)
+            DestroyCall(FSlots[index % Capacity]);
+    }
+
+    // The posting thread's side. Slots are handed over in runs, at each
+    // checkpoint, before every wait and every PublishRun calls, so that the
+    // tail's cache line, which the main thread watches, moves seldom.
+    TPostedCall &Begin()
+    {
+        if (FHasError.load(std::memory_order_acquire))
+            RaiseError();
+        if (FNext - FHeadSeen >= Capacity) {
+            FHeadSeen = FHead.load(std::memory_order_acquire);
+            if (FNext - FHeadSeen >= Capacity) {
+                Publish();
+                CallsDone.Wait([this] { return FNext - FHead.load() < Capacity; }, PostServeEvent);
+                FHeadSeen = FHead.load(std::memory_order_acquire);
+            }
+        }
+        TPostedCall &slot = FSlots[FNext % Capacity];
+        if (FNext >= Capacity)
+            DestroyCall(slot);
+        return slot;
+    }
+    void End()
+    {
+        if (++FNext - FPublished >= PublishRun)
+            Publish();
+    }
+    void Publish()
+    {
+        if (FPublished == FNext)
+            return;
+        FPublished = FNext;
+        FTail.store(FNext);
+        NotifyMainThread();
+    }
+    // Hands over what was posted before it, then marks the checkpoint.
+    void PostCheckpoint(TEvent *gate)
+    {
+        Publish();
+        TPostedCall &slot = Begin();
+        slot.Invoke = nullptr;
+        slot.Destroy = nullptr;
+        slot.Gate = gate;
+        End();
+    }
+    bool Drained() const { return FHead.load() == FTail.load() && !FServing.load(); }
+    void WaitUntilDrained()
+    {
+        Publish();
+        CallsDone.Wait([this] { return Drained(); }, PostServeEvent);
+    }
+    // Raises the exception a posted call raised, if any, once.
+    void RaiseError()
+    {
+        if (!FHasError.load(std::memory_order_acquire))
+            return;
+        std::exception_ptr error = std::exchange(FError, nullptr);
+        FHasError.store(false);
+        PostCheckpoint(nullptr); // the calls posted from here on run again
+        std::rethrow_exception(error);
+    }
+
+    // The main thread's side.
+    bool Ready() const
+    {
+        const uint64 head = FHead.load(std::memory_order_relaxed);
+        if (FServing.load(std::memory_order_relaxed) || head == FTail.load())
+            return false;
+        return !FHolding || FSlots[head % Capacity].Gate->Signaled();
+    }
+    void BeginServing() { FServing.store(true); }
+    // Serves the calls posted so far, up to a gate that holds them (in one
+    // step, only up to the next checkpoint after a call); true when it took
+    // any.
+    bool Serve(bool oneStep)
+    {
+        uint64 head = FHead.load(std::memory_order_relaxed);
+        const uint64 tail = FTail.load(std::memory_order_acquire);
+        const uint64 first = head;
+        bool ranCall = false;
+        for (; head != tail; FHead.store(++head, std::memory_order_release)) {
+            TPostedCall &slot = FSlots[head % Capacity];
+            if (!slot.Invoke) {
+                if ((oneStep && ranCall) || !PassCheckpoint(slot.Gate))
+                    break;
+                continue;
+            }
+            ranCall = true;
+            if (FDropping || FDroppingForError)
+                continue;
+            try {
+                slot.Invoke(slot.Storage);
+            } catch (...) {
+                FError = std::current_exception();
+                FDroppingForError = true;
+                FHasError.store(true, std::memory_order_release);
+            }
+        }
+        if (head != first)
+            LastCallServed = Clock::now();
+        return head != first;
+    }
+    void EndServing() { FServing.store(false); } // the last access to the ring
+
+private:
+    static constexpr uint64 Capacity = 1024;
+    static constexpr uint64 PublishRun = 32;
+
+    static void DestroyCall(TPostedCall &slot)
+    {
+        if (slot.Destroy)
+            slot.Destroy(slot.Storage);
+    }
+
+    // Whether the calls after a checkpoint may run now, as a thread that
+    // waited for each call would have found at its test.
+    bool PassCheckpoint(TEvent *gate)
+    {
+        if (!gate) {
+            FDroppingForError = false;
+            return true;
+        }
+        if (FDropping || FDroppingForError)
+            return true;
+        // Termination counts only before the wait: a walk released from its
+        // gate by a stop still takes its next step.
+        if (!FHolding && FOwner.FStopRequested.load()) {
+            FDropping = true;
+            return true;
+        }
+        if (!FHolding) {
+            if (gate->Signaled())
+                return true;
+            FHolding = true;
+            HeldRings.fetch_add(1); // before the second look: a SetEvent now sees it
+        }
+        if (!gate->Signaled())
+            return false;
+        FHolding = false;
+        HeldRings.fetch_sub(1);
+        return true;
+    }
+
+    TThread &FOwner;
+    const std::unique_ptr<TPostedCall[]> FSlots{new TPostedCall[Capacity]()};
+    // The posting thread's.
+    alignas(64) std::atomic<uint64> FTail{0}; // what the main thread may take
+    uint64 FNext = 0;      // the next slot to fill
+    uint64 FPublished = 0; // FTail as last stored
+    uint64 FHeadSeen = 0;
+    std::exception_ptr FError; // handed over through FHasError
+    // The main thread's.
+    alignas(64) std::atomic<uint64> FHead{0};
+    std::atomic<bool> FServing{false};
+    bool FDropping = false;         // stopped from outside before a checkpoint
+    bool FDroppingForError = false; // a call raised; until the thread saw it
+    bool FHolding = false;          // the oldest slot is a checkpoint at a reset gate
+    alignas(64) std::atomic<bool> FHasError{false};
+};
+} // namespace threads_detail
+
+namespace {
+using threads_detail::TPostRing;
+
+// Serves every ring that has calls to run now, up to what was posted when
+// it got there (or one step of each); true when it took any.
+bool ServePosted(bool oneStep = false)
+{
+    // A call may run a nested event loop that serves again: each turn keeps
+    // its own rings, and a ring being served is not Ready.
+    std::array<TPostRing *, 8> serving;
+    std::size_t count = 0;
+    {
+        std::lock_guard lock(RingsLock);
+        for (TPostRing *ring : Rings)
+            if (count < serving.size() && ring->Ready()) {
+                ring->BeginServing();
+                serving[count++] = ring;
+            }
+    }
+    bool ran = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        ran = serving[i]->Serve(oneStep) || ran;
+        serving[i]->EndServing();
+    }
+    if (ran)
+        CallsDone.WakeAll();
+    return ran;
+}
+
+bool PostedReady()
+{
+    std::lock_guard lock(RingsLock);
+    for (const TPostRing *ring : Rings)
+        if (ring->Ready())
+            return true;
+    return false;
+}
+
+// Calls the main thread can run now.
+bool WorkReady() { return !Queue.Empty() || PostedReady(); }
+
 // Marks the main thread as polling the queue for its lifetime. When polling
 // ends while calls wait, an event is posted so they are not left behind.
 class PollingScope {
@@ -229,7 +462,7 @@ public:
     ~PollingScope()
     {
         MainThreadPolling.store(FWasPolling);
-        if (!FWasPolling && !Queue.Empty())
+        if (!FWasPolling && WorkReady())
             PostServeEvent();
     }
     PollingScope(const PollingScope &) = delete;
@@ -267,7 +500,7 @@ void ServeFromEventLoop()
     PollingScope polling;
     const auto sliceEnd = Clock::now() + ServeSlice;
     while (Clock::now() < sliceEnd) {
-        if (!RunQueuedCall() && !SpinUntil([] { return !Queue.Empty(); }, MainThreadSpinBudget()))
+        if (!RunQueuedCall() && !ServePosted() && !SpinUntil(WorkReady, MainThreadSpinBudget()))
             break;
     }
 }
@@ -306,9 +539,17 @@ void TThread::Run()
     RunningWorkers.fetch_add(1);
     try {
         Execute();
+        WaitForPosted();
     } catch (...) {
         FFatalException = std::current_exception();
     }
+    if (FPostRing) {
+        // Calls posted before an exception escaped still run.
+        FPostRing->WaitUntilDrained();
+        std::lock_guard lock(RingsLock);
+        std::erase(Rings, FPostRing.get());
+    }
+    FPostRing.reset();
     RunningWorkers.fetch_sub(1);
     const bool freeSelf = FreeOnTerminate();
     FFinished.store(true); // the owner may free the object from here on
@@ -317,7 +558,43 @@ void TThread::Run()
     CallQueuedOrThreadEnded.WakeAll();
 }
 
-void TThread::Terminate() { FTerminated.store(true); }
+void TThread::Terminate()
+{
+    if (RunningThread != this)
+        FStopRequested.store(true);
+    FTerminated.store(true);
+}
+
+TPostRing &TThread::PostRing()
+{
+    if (!FPostRing) {
+        FPostRing = std::make_unique<TPostRing>(*this);
+        std::lock_guard lock(RingsLock);
+        Rings.push_back(FPostRing.get());
+    }
+    return *FPostRing;
+}
+
+threads_detail::TPostedCall &TThread::BeginPost() { return PostRing().Begin(); }
+
+void TThread::EndPost() { FPostRing->End(); }
+
+bool TThread::Checkpoint(TEvent &Gate)
+{
+    if (Terminated())
+        return false;
+    Gate.WaitFor(INFINITE);
+    PostRing().PostCheckpoint(&Gate);
+    return true;
+}
+
+void TThread::WaitForPosted()
+{
+    if (!FPostRing)
+        return;
+    FPostRing->WaitUntilDrained();
+    FPostRing->RaiseError();
+}
 
 uint32 TThread::WaitFor()
 {
@@ -330,8 +607,8 @@ uint32 TThread::WaitFor()
     if (OnMainThread()) {
         PollingScope polling;
         while (!Finished()) {
-            if (!RunQueuedCall())
-                CallQueuedOrThreadEnded.Wait([this] { return Finished() || !Queue.Empty(); }, [] {},
+            if (!RunQueuedCall() && !ServePosted())
+                CallQueuedOrThreadEnded.Wait([this] { return Finished() || WorkReady(); }, [] {},
                                              MainThreadSpinBudget());
         }
     } else {
@@ -346,6 +623,9 @@ void TThread::RunOnMainThread(TInvoker invoke, const void *procedure)
         invoke(procedure);
         return;
     }
+    // Posted calls come first.
+    if (RunningThread)
+        RunningThread->WaitForPosted();
     SyncCall call{invoke, procedure};
     Queue.Push(call);
     if (!MainThreadPolling.load())
@@ -363,13 +643,13 @@ bool CheckSynchronize()
     if (!OnMainThread())
         throw EThread("CheckSynchronize called on a thread that is not the main thread");
     SyncCall *call = Queue.TakeAll();
-    const bool ran = call != nullptr;
+    bool ran = call != nullptr;
     while (call) {
         SyncCall *next = call->next; // read first: the call's worker may return once it is done
         RunCall(call);
         call = next;
     }
-    return ran;
+    return ServePosted(true) || ran;
 }
 
 TEvent::TEvent(bool InitialState) : FSignaled(InitialState) {}
@@ -378,21 +658,30 @@ TEvent::TEvent(bool InitialState) : FSignaled(InitialState) {}
 // event at once: the setter no longer touches it.
 void TEvent::SetEvent()
 {
-    std::lock_guard lock(FLock);
-    FSignaled = true;
-    FChanged.notify_all();
+    {
+        std::lock_guard lock(FLock);
+        FSignaled.store(true);
+        FChanged.notify_all();
+    }
+    // Posted calls held at this gate may go on.
+    if (HeldRings.load() > 0) {
+        PostServeEvent();
+        CallQueuedOrThreadEnded.WakeAll();
+    }
 }
 
 void TEvent::ResetEvent()
 {
     std::lock_guard lock(FLock);
-    FSignaled = false;
+    FSignaled.store(false);
 }
+
+bool TEvent::Signaled() { return FSignaled.load(); }
 
 TWaitResult TEvent::WaitFor(uint32 Timeout)
 {
     std::unique_lock lock(FLock);
-    const auto signaled = [this] { return FSignaled; };
+    const auto signaled = [this] { return FSignaled.load(); };
     if (Timeout == INFINITE) {
         FChanged.wait(lock, signaled);
         return wrSignaled;

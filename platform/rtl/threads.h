@@ -6,13 +6,36 @@
 // run the call. The main thread runs queued calls from its Qt event loop, in
 // CheckSynchronize, and while it waits for a thread in TThread::WaitFor, so a
 // worker blocked in Synchronize can always finish.
+//
+// A worker may also Post calls, which return at once: posted and synchronous
+// calls of one thread run in the order they were made, and Checkpoint keeps
+// the result the same as if the worker had waited for every call.
 #include <atomic>
 #include <concepts>
 #include <condition_variable>
+#include <cstddef>
 #include <exception>
+#include <memory>
 #include <mutex>
+#include <new>
+#include <type_traits>
+#include <utility>
 
 #include "platform/rtl/types.h"
+
+class TEvent;
+
+namespace threads_detail {
+// One posted call, built in place in its thread's ring. Both are null for a
+// checkpoint.
+struct alignas(64) TPostedCall {
+    void (*Invoke)(void *storage);
+    void (*Destroy)(void *storage);
+    TEvent *Gate;
+    alignas(8) unsigned char Storage[40];
+};
+class TPostRing;
+} // namespace threads_detail
 
 class TThread {
 public:
@@ -68,23 +91,65 @@ protected:
         Synchronize(call);
     }
 
+    // Hands the procedure to the main thread and returns at once; it runs
+    // there after every call this thread made before, and before its next
+    // synchronous call. The code between posted calls must not depend on
+    // what they do. An exception a posted call raises is raised again in
+    // this thread at its next Post, Checkpoint or Synchronize (or escapes
+    // Execute), and the posted calls made before that are dropped. The
+    // procedure is destroyed on this thread, which made what it holds, when
+    // its place is taken again or the thread ends.
+    template <class TProcedure>
+    void Post(TProcedure &&AProcedure)
+    {
+        using TCall = std::decay_t<TProcedure>;
+        static_assert(sizeof(TCall) <= sizeof(threads_detail::TPostedCall::Storage) && alignof(TCall) <= 8);
+        threads_detail::TPostedCall &slot = BeginPost();
+        ::new (static_cast<void *>(slot.Storage)) TCall(std::forward<TProcedure>(AProcedure));
+        slot.Invoke = [](void *storage) { (*std::launder(static_cast<TCall *>(storage)))(); };
+        slot.Destroy = [](void *storage) { std::launder(static_cast<TCall *>(storage))->~TCall(); };
+        slot.Gate = nullptr;
+        EndPost();
+    }
+
+    // The test a walk makes before each step: false when termination was
+    // requested, else it waits until Gate is set and answers true. The main
+    // thread treats the posted calls made after it as a walk that waited for
+    // each of its calls would have made them: when termination was requested
+    // from another thread before the main thread got here, they are dropped;
+    // while Gate is reset, they wait.
+    bool Checkpoint(TEvent &Gate);
+
+    // Waits until every call this thread posted has run, so that what the
+    // thread does next comes after them, as after a synchronous call.
+    void WaitForPosted();
+
 private:
+    friend class threads_detail::TPostRing;
     using TInvoker = void (*)(const void *procedure);
     template <class TProcedure>
     static void InvokeProcedure(const void *procedure) { (*static_cast<const TProcedure *>(procedure))(); }
     static void RunOnMainThread(TInvoker invoke, const void *procedure);
 
+    threads_detail::TPostRing &PostRing();
+    threads_detail::TPostedCall &BeginPost();
+    void EndPost();
+
     void Run();
 
     bool FStarted = false;
     std::atomic<bool> FTerminated{false};
+    // Termination was asked for by another thread than this one.
+    std::atomic<bool> FStopRequested{false};
+    std::unique_ptr<threads_detail::TPostRing> FPostRing;
     std::atomic<bool> FFinished{false};
     std::atomic<bool> FFreeOnTerminate{false};
     std::exception_ptr FFatalException;
 };
 
-// Runs the synchronous calls queued at this moment on the main thread; true
-// when it ran any. EThread when called on another thread.
+// Runs the synchronous calls queued at this moment on the main thread, and
+// each thread's posted calls up to its next checkpoint; true when it ran any.
+// EThread when called on another thread.
 bool CheckSynchronize();
 
 enum TWaitResult { wrSignaled, wrTimeout };
@@ -106,7 +171,10 @@ public:
     TWaitResult WaitFor(uint32 Timeout = INFINITE);
 
 private:
+    friend class threads_detail::TPostRing;
+    bool Signaled();
+
     std::mutex FLock;
     std::condition_variable FChanged;
-    bool FSignaled;
+    std::atomic<bool> FSignaled; // written under the lock, read also without it
 };

@@ -152,9 +152,10 @@ TEST(SearchThreadControl, AFileRemovedAfterItWasListedIsPassedOver)
     EXPECT_EQ(w.Label->Text(), "Finished");
 }
 
-// Size and times are read once the masks have passed, after the file's label
-// call: what the name is then counts. A link shows the file it points to.
-TEST(SearchThreadControl, AFileChangedAfterItWasListedShowsWhatItIsThen)
+// Without a text, a file's size and times are those it has when it is listed,
+// before its name is shown: what happens to the name while it is shown does
+// not count. A link shows the file it points to.
+TEST(SearchThreadControl, ANamesOnlySearchShowsAFileAsItWasListed)
 {
     TTree tree;
     const String target = tree.File("target.bin", QByteArray(1536, 'x'));
@@ -182,14 +183,18 @@ TEST(SearchThreadControl, AFileChangedAfterItWasListedShowsWhatItIsThen)
     Search(w, {.Paths = {tree.Root}, .Exclude = {"target.bin"}});
     std::vector<String> names = w.Names();
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<String>{"link.txt", "swapped.txt"}));
-    for (const char *name : {"link.txt", "swapped.txt"}) {
+    EXPECT_EQ(names, (std::vector<String>{"gone.txt", "link.txt", "now-folder.txt", "swapped.txt"}));
+    const struct {
+        const char *name;
+        const char *size;
+    } rows[] = {{"link.txt", "1.5"}, {"gone.txt", "0.0"}, {"swapped.txt", "0.0"}, {"now-folder.txt", "0.0"}};
+    for (const auto &[name, size] : rows) {
         SCOPED_TRACE(name);
         const int32 row = w.RowOf(name);
         ASSERT_GE(row, 0);
-        EXPECT_EQ(w.Grid->GetCell(1, row), String("1.5").rightJustified(17));
-        EXPECT_EQ(w.Grid->GetCell(4, row), "03/05/2024 14:07:09");
+        EXPECT_EQ(w.Grid->GetCell(1, row), String(size).rightJustified(17));
     }
+    EXPECT_EQ(w.Grid->GetCell(4, w.RowOf("link.txt")), "03/05/2024 14:07:09");
     EXPECT_EQ(w.Label->Text(), "Finished");
 }
 

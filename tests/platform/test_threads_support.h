@@ -12,7 +12,9 @@
 #include "platform/rtl/threads.h"
 
 namespace threadtest {
-// A thread running the given body; Sync hands a call to the main thread.
+// A thread running the given body; Sync hands a call to the main thread,
+// Posted posts one, Check and WaitPosted reach the thread's own Checkpoint
+// and WaitForPosted.
 // Wait for it before it is destroyed: the body is a member of the object.
 class ClosureThread : public TThread {
 public:
@@ -22,6 +24,10 @@ public:
     }
     template <class TProcedure>
     void Sync(const TProcedure &procedure) { Synchronize(procedure); }
+    template <class TProcedure>
+    void Posted(TProcedure &&procedure) { Post(std::forward<TProcedure>(procedure)); }
+    bool Check(TEvent &gate) { return Checkpoint(gate); }
+    void WaitPosted() { WaitForPosted(); }
 
 protected:
     void Execute() override { FBody(*this); }
