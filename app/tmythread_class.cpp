@@ -222,24 +222,25 @@ void TMyThread::PostFile(const String &path, const TSearchRec &entry, std::uniqu
 
 void TMyThread::ShowCurrentText(const String &text)
 {
-    // The call keeps the text it replaces, so that the walk, which made it,
-    // also frees it.
-    Post([this, text = String(text)]() mutable { text = SyncCurrentText(text); });
+    // The text moves into the label, and the call keeps the text it replaces,
+    // so that the walk, which made it, also frees it: the two threads then
+    // neither share a string's count nor contend for the allocator.
+    Post([this, text = String(text)]() mutable { text = SyncCurrentText(std::move(text)); });
 }
 
-void TMyThread::PostCell(int32 column, const String &text)
+void TMyThread::PostCell(int32 column, String text)
 {
-    Post([this, column, text] { SyncGridCell(column, text); });
+    Post([this, column, text = std::move(text)]() mutable { SyncGridCell(column, std::move(text)); });
 }
 
-String TMyThread::SyncCurrentText(const String &text)
+String TMyThread::SyncCurrentText(String text)
 {
     String shown = pLabelCurrent->Text();
-    pLabelCurrent->SetText(text);
+    pLabelCurrent->SetText(std::move(text));
     return shown;
 }
 
-void TMyThread::SyncGridCell(int32 column, const String &text) { pStringGrid->SetCell(column, CellRow, text); }
+void TMyThread::SyncGridCell(int32 column, String text) { pStringGrid->SetCell(column, CellRow, std::move(text)); }
 
 void TMyThread::SyncFinished()
 {

@@ -77,12 +77,12 @@ private:
     bool CompileMasks(const TStrings &texts, TMasks &masks);
 
     void ShowCurrentText(const String &text);
-    void PostCell(int32 column, const String &text);
+    void PostCell(int32 column, String text);
 
     // Carried out on the UI thread. SyncCurrentText answers the text shown
     // before.
-    String SyncCurrentText(const String &text);
-    void SyncGridCell(int32 column, const String &text);
+    String SyncCurrentText(String text);
+    void SyncGridCell(int32 column, String text);
     void SyncFinished();
     void SyncMemoLine();
     void SyncFocusGrid();

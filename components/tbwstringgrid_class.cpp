@@ -58,11 +58,11 @@ int32 TbwStringGrid::AddColumn(const String &header, int32 width)
     return 0;
 }
 
-int32 TbwStringGrid::SetCell(int32 column, int32 row, const String &text)
+int32 TbwStringGrid::SetCell(int32 column, int32 row, String text)
 {
     if (row >= GetRowCount())
         SetRowCount(row + 1);
-    SetCells(column, row, text);
+    SetCells(column, row, std::move(text));
     return 0;
 }
 

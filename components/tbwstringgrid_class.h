@@ -31,7 +31,7 @@ public:
     // A new column owned by the grid.
     int32 AddColumn(const String &header, int32 width);
     // Grows the grid to the row first when it has no such row.
-    int32 SetCell(int32 column, int32 row, const String &text);
+    int32 SetCell(int32 column, int32 row, String text);
     int32 SetCellText(int32 column, int32 row, const String &text);
     String GetCell(int32 column, int32 row) const;
     // The row count, and one row-data and image-index entry per row (null

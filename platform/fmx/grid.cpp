@@ -330,7 +330,7 @@ String TStringGrid::Cells(int column, int row) const
     return row >= 0 && row < FRowCount && size_t(row) < cells.size() ? cells[size_t(row)] : String();
 }
 
-void TStringGrid::SetCells(int column, int row, const String &text)
+void TStringGrid::SetCells(int column, int row, String text)
 {
     CheckColumn(column);
     if (row < 0 || row >= FRowCount)
@@ -343,7 +343,7 @@ void TStringGrid::SetCells(int column, int row, const String &text)
     }
     if (cells[size_t(row)] == text)
         return;
-    cells[size_t(row)] = text;
+    cells[size_t(row)] = std::move(text);
     RepaintCell(column, row);
 }
 

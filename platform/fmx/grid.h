@@ -90,7 +90,7 @@ public:
     // A column outside the columns raises EArgumentException; a row
     // outside the rows reads "" and is not written.
     String Cells(int column, int row) const;
-    void SetCells(int column, int row, const String &text);
+    void SetCells(int column, int row, String text);
 
     int RowCount() const { return FRowCount; }
     // Fewer rows drop the texts of the rows removed, and the current cell

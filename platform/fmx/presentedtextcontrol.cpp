@@ -12,11 +12,11 @@ TPresentedTextControl::TPresentedTextControl(TComponent *owner)
     FTextSettings->OnChange = [this](TObject *) { TextChanged(); };
 }
 
-void TPresentedTextControl::SetText(const String &text)
+void TPresentedTextControl::SetText(String text)
 {
     if (text == FText)
         return;
-    FText = text;
+    FText = std::move(text);
     TextChanged();
 }
 

@@ -16,7 +16,7 @@ public:
     explicit TPresentedTextControl(TComponent *owner);
 
     const String &Text() const { return FText; }
-    void SetText(const String &text);
+    void SetText(String text);
     TTextSettings *TextSettings() const { return FTextSettings.get(); }
     // With AutoSize the control takes the size its shown text needs (see
     // AutoSizeOf); the classes that offer it publish it.

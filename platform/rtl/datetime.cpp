@@ -419,10 +419,11 @@ TDateTime EncodeTime(uint16 hour, uint16 minute, uint16 second, uint16 milliseco
 
 void DecodeDate(TDateTime value, uint16 &year, uint16 &month, uint16 &day)
 {
-    const QDate date = QDate::fromJulianDay(JulianDayOfDayZero + splitDateTime(value).day);
-    year = uint16(date.year());
-    month = uint16(date.month());
-    day = uint16(date.day());
+    int y = 0, m = 0, d = 0;
+    QDate::fromJulianDay(JulianDayOfDayZero + splitDateTime(value).day).getDate(&y, &m, &d);
+    year = uint16(y);
+    month = uint16(m);
+    day = uint16(d);
 }
 
 void DecodeTime(TDateTime value, uint16 &hour, uint16 &minute, uint16 &second, uint16 &millisecond)

@@ -29,6 +29,9 @@ GridView::GridView(GridViewSource &source, QWidget *parent)
     FFrameTimer.setSingleShot(true);
     FFrameTimer.setTimerType(Qt::PreciseTimer);
     connect(&FFrameTimer, &QTimer::timeout, this, &GridView::PaintPendingFrame);
+    FRangeTimer.setSingleShot(true);
+    connect(&FRangeTimer, &QTimer::timeout, this, &GridView::UpdateVerticalRange);
+    UpdateHeaderHeight();
 }
 
 bool GridView::SetCurrentCell(int column, int row)
@@ -106,7 +109,14 @@ void GridView::RowCountChanged(int oldCount)
 {
     if (!HasCell(FColumn, FRow))
         FColumn = FRow = -1;
-    UpdateScrollRanges();
+    // The width is unchanged; when the vertical scroll bar comes or goes,
+    // the viewport's resize updates the rest. A scroll area answers every
+    // range change with a posted event, so rows added follow in one change
+    // per turn of the event loop; fewer rows may move the view at once.
+    if (FSource.RowCount() < oldCount)
+        UpdateVerticalRange();
+    else if (!FRangeTimer.isActive())
+        FRangeTimer.start(0);
     const int first = std::min(oldCount, FSource.RowCount());
     const int rows = std::max(oldCount, FSource.RowCount()) - first;
     if (rows > 0)
@@ -121,7 +131,13 @@ QRectF GridView::CellRect(int column, int row) const
 
 int GridView::HeaderHeight() const
 {
-    return fontMetrics().height() + 8;
+    return FHeaderHeight;
+}
+
+// Asked for every cell that changes, so it is kept rather than measured.
+void GridView::UpdateHeaderHeight()
+{
+    FHeaderHeight = fontMetrics().height() + 8;
 }
 
 void GridView::RequestPaint(const QRegion &area, bool all)
@@ -170,8 +186,22 @@ void GridView::resizeEvent(QResizeEvent *event)
 void GridView::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        UpdateHeaderHeight();
         LayoutChanged();
+    }
+}
+
+void GridView::FlushVerticalRange()
+{
+    if (FRangeTimer.isActive())
+        UpdateVerticalRange();
+}
+
+void GridView::wheelEvent(QWheelEvent *event)
+{
+    FlushVerticalRange();
+    QAbstractScrollArea::wheelEvent(event);
 }
 
 void GridView::scrollContentsBy(int, int)
@@ -325,16 +355,23 @@ int GridView::FullyVisibleRows() const
 // horizontal scrolling counts pixels.
 void GridView::UpdateScrollRanges()
 {
-    const int page = FullyVisibleRows();
-    verticalScrollBar()->setPageStep(page);
-    verticalScrollBar()->setRange(0, std::max(0, FSource.RowCount() - page));
+    UpdateVerticalRange();
     const int width = viewport()->width();
     horizontalScrollBar()->setPageStep(width);
     horizontalScrollBar()->setRange(0, std::max(0, qCeil(ColumnLeft(FSource.ColumnCount())) - width));
 }
 
+void GridView::UpdateVerticalRange()
+{
+    FRangeTimer.stop();
+    const int page = FullyVisibleRows();
+    verticalScrollBar()->setPageStep(page);
+    verticalScrollBar()->setRange(0, std::max(0, FSource.RowCount() - page));
+}
+
 void GridView::ScrollIntoView(int column, int row)
 {
+    FlushVerticalRange();
     const int page = FullyVisibleRows();
     if (row < TopRow())
         verticalScrollBar()->setValue(row);

@@ -78,6 +78,7 @@ public:
     // view or not.
     QRectF CellRect(int column, int row) const;
     int HeaderHeight() const;
+    void UpdateHeaderHeight();
 
 protected:
     // Hands a repaint of the area (of the whole viewport when all) to Qt,
@@ -88,6 +89,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -111,6 +113,9 @@ private:
     int TopRow() const;
     int FullyVisibleRows() const;
     void UpdateScrollRanges();
+    void UpdateVerticalRange();
+    // Applies a range change still waiting for its turn.
+    void FlushVerticalRange();
     void ScrollIntoView(int column, int row);
     bool Navigate(const QKeyEvent *event);
     void Repaint(const QRect &area);
@@ -120,6 +125,7 @@ private:
 
     GridViewSource &FSource;
     int FRow = -1;
+    int FHeaderHeight = 0;
     int FColumn = -1;
     int FUpdateCount = 0;
     bool FPendingAll = false;
@@ -128,6 +134,7 @@ private:
     int FFrameInterval = 0;
     QElapsedTimer FSincePaint;
     QTimer FFrameTimer;
+    QTimer FRangeTimer;
     bool FFramePendingAll = false;
     QRegion FFramePending;
 };

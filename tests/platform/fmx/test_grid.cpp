@@ -442,6 +442,20 @@ TEST_F(GridFixture, ARowAddedBelowTheViewOnlyChangesTheScrollBar)
     view->viewport()->removeEventFilter(&recorder);
 }
 
+// The scroll range follows added rows a turn of the event loop later; a row
+// made current at once is still scrolled into view, and fewer rows move the
+// view at once.
+TEST_F(GridFixture, RowsJustAddedCanBeScrolledToAndFewerRowsMoveTheViewAtOnce)
+{
+    grid->SetRowCount(300);
+    grid->SetRow(299);
+    const QRect body = view->viewport()->rect().adjusted(0, view->HeaderHeight(), 0, 0);
+    EXPECT_TRUE(body.contains(view->CellRect(0, 299).toRect())) << view->verticalScrollBar()->value();
+    grid->SetRowCount(12);
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(body.contains(view->CellRect(0, 11).toRect()));
+}
+
 TEST_F(GridFixture, ChangesInViewRepaintAtMostOncePerFrame)
 {
     String drawn;
