@@ -7,6 +7,7 @@
 // and the peak resident memory is reset before each search and read after.
 //
 //   bench_search TREE [ROUNDS [QUERIES]]    (QUERIES: e.g. 34 runs queries 3 and 4)
+//   BENCH_ROUNDS=1 prints every round, BENCH_PAUSES=1 every new longest pause.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -187,6 +188,9 @@ int main(int argc, char **argv)
         for (int round = 0; round < rounds; ++round) {
             const TRun run = RunWindowSearch(tree, query);
             const auto [toolSeconds, lines] = RunTool(tree, query.Tool);
+            if (getenv("BENCH_ROUNDS"))
+                std::fprintf(stderr, "round %d: %.3f s, %s %.3f s\n", round + 1, run.Seconds, query.Tool[0].c_str(),
+                             toolSeconds);
             window.push_back(run.Seconds);
             tool.push_back(toolSeconds);
             ratio.push_back(run.Seconds / toolSeconds);

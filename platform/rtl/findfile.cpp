@@ -4,10 +4,12 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
@@ -16,22 +18,79 @@
 #include "platform/rtl/masks.h"
 
 struct TSearchState {
-    DIR *Directory;
+    // An open folder's entries, read straight into a buffer that the thread
+    // keeps for its next folder: a walk opens thousands of folders, and a fresh
+    // 32 KiB buffer for each one made the allocator sweep its free lists.
+    class TListing {
+    public:
+        explicit TListing(int fd) : FFd(fd), FBuffer(TakeBuffer()) {}
+        ~TListing()
+        {
+            ::close(FFd);
+            if (SpareBuffers.size() < MaxSpareBuffers)
+                SpareBuffers.push_back(std::move(FBuffer));
+        }
+        TListing(const TListing &) = delete;
+        TListing &operator=(const TListing &) = delete;
+
+        int Fd() const { return FFd; }
+        // The next entry, valid until the next call; null at the end (errno 0)
+        // or on an error (errno set).
+        const dirent64 *Next()
+        {
+            for (;;) {
+                if (FPos >= FEnd) {
+                    const ssize_t read = getdents64(FFd, FBuffer.get(), BufferSize);
+                    if (read <= 0) {
+                        if (read == 0)
+                            errno = 0;
+                        return nullptr;
+                    }
+                    FPos = 0;
+                    FEnd = std::size_t(read);
+                }
+                const auto *entry = reinterpret_cast<const dirent64 *>(FBuffer.get() + FPos);
+                FPos += entry->d_reclen;
+                if (entry->d_ino != 0) // a slot some file systems leave for a removed name
+                    return entry;
+            }
+        }
+
+    private:
+        static constexpr std::size_t BufferSize = 32768;
+        static constexpr std::size_t MaxSpareBuffers = 64;
+        static thread_local std::vector<std::unique_ptr<char[]>> SpareBuffers;
+
+        static std::unique_ptr<char[]> TakeBuffer()
+        {
+            if (SpareBuffers.empty())
+                return std::make_unique_for_overwrite<char[]>(BufferSize);
+            std::unique_ptr<char[]> buffer = std::move(SpareBuffers.back());
+            SpareBuffers.pop_back();
+            return buffer;
+        }
+
+        int FFd;
+        std::unique_ptr<char[]> FBuffer;
+        std::size_t FPos = 0;
+        std::size_t FEnd = 0;
+    };
+
+    TListing Listing;
     std::optional<TMask> Mask; // empty: every name
     int32 ExcludedAttr;
     bool OnDemand;
     // The current entry's name while its details are still to be read; it
-    // lives in the listing's buffer until the next readdir.
+    // lives in the listing's buffer until the next entry is read.
     const char *PendingName = nullptr;
 
-    TSearchState(DIR *directory, std::optional<TMask> mask, int32 excludedAttr, bool onDemand)
-        : Directory(directory), Mask(std::move(mask)), ExcludedAttr(excludedAttr), OnDemand(onDemand)
+    TSearchState(int fd, std::optional<TMask> mask, int32 excludedAttr, bool onDemand)
+        : Listing(fd), Mask(std::move(mask)), ExcludedAttr(excludedAttr), OnDemand(onDemand)
     {
     }
-    TSearchState(const TSearchState &) = delete;
-    TSearchState &operator=(const TSearchState &) = delete;
-    ~TSearchState() { closedir(Directory); }
 };
+
+thread_local std::vector<std::unique_ptr<char[]>> TSearchState::TListing::SpareBuffers;
 
 TSearchRec::TSearchRec() = default;
 TSearchRec::TSearchRec(TSearchRec &&) noexcept = default;
@@ -139,12 +198,12 @@ int32 listedKind(unsigned char type)
 // Fills rec from the entry, leaving the details pending when the state asks
 // for them on demand and the type tells the kind. False when the entry went
 // away meanwhile.
-bool readListedEntry(TSearchState &state, const dirent &entry, TSearchRec &rec)
+bool readListedEntry(TSearchState &state, const dirent64 &entry, TSearchRec &rec)
 {
     rec.Attr = entry.d_name[0] == '.' ? faHidden : 0;
     const int32 kind = state.OnDemand ? listedKind(entry.d_type) : -1;
     if (kind < 0)
-        return readEntry(dirfd(state.Directory), entry.d_name, entry.d_type, rec) != ENOENT;
+        return readEntry(state.Listing.Fd(), entry.d_name, entry.d_type, rec) != ENOENT;
     rec.Attr |= kind;
     rec.Size = 0;
     rec.CreationTime = rec.LastAccessTime = rec.TimeStamp = 0;
@@ -177,17 +236,11 @@ int32 FindFirst(const String &path, int32 attr, TSearchRec &rec, TFindDetails de
     const int fd = OpenDirectory(folder);
     if (fd < 0)
         return errno;
-    DIR *directory = fdopendir(fd);
-    if (!directory) {
-        const int error = errno;
-        ::close(fd);
-        return error;
-    }
     const int32 excludedAttr = ~attr & (faHidden | faDirectory);
     // In a folder that cannot be searched no entry can be examined: each is
     // then listed as an eager listing shows it, by name only.
     const bool onDemand = details == TFindDetails::OnDemand && faccessat(fd, ".", X_OK, AT_EACCESS) == 0;
-    rec.FindHandle = std::make_unique<TSearchState>(directory, std::move(nameMask), excludedAttr, onDemand);
+    rec.FindHandle = std::make_unique<TSearchState>(fd, std::move(nameMask), excludedAttr, onDemand);
     const int32 result = FindNext(rec);
     if (result != 0)
         FindClose(rec);
@@ -201,8 +254,7 @@ int32 FindNext(TSearchRec &rec)
         return EBADF;
     for (;;) {
         state->PendingName = nullptr;
-        errno = 0;
-        const dirent *entry = readdir(state->Directory);
+        const dirent64 *entry = state->Listing.Next();
         if (!entry)
             return errno ? errno : ENOENT;
         rec.Name = FileNameFromBytes(entry->d_name, std::strlen(entry->d_name));
@@ -224,14 +276,14 @@ int32 FindEntryDetails(TSearchRec &rec)
     // Looked up afresh as an entry of unknown type, so a name that became a
     // link meanwhile is followed like any link.
     const int32 listed = rec.Attr & (faArchive | faDirectory);
-    if (const int error = readEntry(dirfd(state->Directory), name, DT_UNKNOWN, rec))
+    if (const int error = readEntry(state->Listing.Fd(), name, DT_UNKNOWN, rec))
         return error;
     return (rec.Attr & (faArchive | faDirectory)) == listed ? 0 : ENOENT;
 }
 
 int FindFolderHandle(const TSearchRec &rec)
 {
-    return rec.FindHandle ? dirfd(rec.FindHandle->Directory) : -1;
+    return rec.FindHandle ? rec.FindHandle->Listing.Fd() : -1;
 }
 
 void FindClose(TSearchRec &rec)
