@@ -1,6 +1,7 @@
 #include "platform/rtl/datetime.h"
 
 #include <QDate>
+#include <QVarLengthArray>
 #include <QLocale>
 
 #include <algorithm>
@@ -16,6 +17,7 @@ constexpr double UnixEpochDays = 25569.0; // 1 January 1970 in TDateTime days
 constexpr double SecondsPerDay = 86400.0;
 constexpr int64 MsPerDay = 86400000;
 constexpr int64 JulianDayOfDayZero = 2415019; // 30 December 1899
+constexpr int64 FirstDayOfYearOne = -693593;   // 1 January of year 1
 constexpr int TwoDigitYearWindow = 50;       // a two-digit year reads as one from 50 years ago on
 
 // ---- the settings of a locale ----------------------------------------------
@@ -211,9 +213,18 @@ bool hasHalfDay(const String &format)
     return false;
 }
 
+// The text being formatted: a search formats three times for every file it
+// lists, so the characters gather here and become a string once.
+using FormattedText = QVarLengthArray<QChar, 64>;
+
+void append(FormattedText &result, QStringView text)
+{
+    result.append(text.data(), text.size());
+}
+
 // Appends the number with zeros in front up to width digits; the numbers of
 // a date and a time are never negative.
-void appendPadded(String &result, int64 number, int width)
+void appendPadded(FormattedText &result, int64 number, int width)
 {
     char digits[20];
     int count = 0;
@@ -222,9 +233,9 @@ void appendPadded(String &result, int64 number, int width)
         number /= 10;
     } while (number > 0);
     for (int i = count; i < width; ++i)
-        result += u'0';
+        result.append(u'0');
     while (count > 0)
-        result += QLatin1Char(digits[--count]);
+        result.append(QLatin1Char(digits[--count]));
 }
 
 // ---- StrToDateTime --------------------------------------------------------
@@ -419,8 +430,24 @@ TDateTime EncodeTime(uint16 hour, uint16 minute, uint16 second, uint16 milliseco
 
 void DecodeDate(TDateTime value, uint16 &year, uint16 &month, uint16 &day)
 {
+    const int64 days = splitDateTime(value).day;
+    // From 1 January of year 1 on, the Gregorian calendar by arithmetic
+    // (days counted from 1 March of year 0, in 400-year eras); before it,
+    // QDate's count of years, which has no year 0.
+    if (days >= FirstDayOfYearOne) {
+        const int64 shifted = days - FirstDayOfYearOne + 306;
+        const int64 era = shifted / 146097;
+        const int64 dayOfEra = shifted % 146097;
+        const int64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+        const int64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+        const int64 monthFromMarch = (5 * dayOfYear + 2) / 153;
+        day = uint16(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+        month = uint16(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
+        year = uint16(era * 400 + yearOfEra + (month <= 2 ? 1 : 0));
+        return;
+    }
     int y = 0, m = 0, d = 0;
-    QDate::fromJulianDay(JulianDayOfDayZero + splitDateTime(value).day).getDate(&y, &m, &d);
+    QDate::fromJulianDay(JulianDayOfDayZero + days).getDate(&y, &m, &d);
     year = uint16(y);
     month = uint16(m);
     day = uint16(d);
@@ -443,26 +470,25 @@ String FormatDateTime(const String &format, TDateTime value)
     const bool twelveHours = hasHalfDay(format);
     const bool morning = hour < 12;
 
-    String result;
-    result.reserve(format.size() + 8);
+    FormattedText result;
     for (qsizetype i = 0; i < format.size();) {
         const QChar c = format[i];
         if (isQuote(c)) {
-            result += quotedText(format, i);
+            append(result, quotedText(format, i));
         } else if (startsWithAt(format, i, u"am/pm")) {
-            result += format.mid(morning ? i : i + 3, 2);
+            append(result, QStringView(format).mid(morning ? i : i + 3, 2));
             i += 5;
         } else if (startsWithAt(format, i, u"a/p")) {
-            result += format.mid(morning ? i : i + 2, 1);
+            append(result, QStringView(format).mid(morning ? i : i + 2, 1));
             i += 3;
         } else if (startsWithAt(format, i, u"ampm")) {
-            result += morning ? FormatSettings.TimeAMString : FormatSettings.TimePMString;
+            append(result, morning ? FormatSettings.TimeAMString : FormatSettings.TimePMString);
             i += 4;
         } else if (c == u'/') {
-            result += QChar(FormatSettings.DateSeparator);
+            result.append(QChar(FormatSettings.DateSeparator));
             ++i;
         } else if (c == u':') {
-            result += QChar(FormatSettings.TimeSeparator);
+            result.append(QChar(FormatSettings.TimeSeparator));
             ++i;
         } else {
             const char16_t letter = lowerCase(c);
@@ -479,12 +505,12 @@ String FormatDateTime(const String &format, TDateTime value)
             case u'n': appendPadded(result, minute, width); break;
             case u's': appendPadded(result, second, width); break;
             case u'z': appendPadded(result, millisecond, count == 1 ? 1 : 3); break;
-            default: result += format.mid(i, count); break;
+            default: append(result, QStringView(format).mid(i, count)); break;
             }
             i = end;
         }
     }
-    return result;
+    return String(result.constData(), result.size());
 }
 
 String DateTimeToStr(TDateTime value)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDate>
+
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 
@@ -89,6 +91,28 @@ TEST_F(DateTime, DecodeGivesBackWhatWasEncoded)
         const uint16 decoded[7] = {y, mo, d, h, mi, s, ms};
         for (int i = 0; i < 7; ++i)
             EXPECT_EQ(decoded[i], c[i]) << "field " << i << " of " << c[0] << "-" << c[1] << "-" << c[2];
+    }
+}
+
+// Every day from 1 January of year 1 to 31 December 9999 decodes as the
+// Gregorian calendar gives it (QDate as the reference), leap centuries and
+// the first and last day included.
+TEST_F(DateTime, DecodeDateAgreesWithTheGregorianCalendarOnEveryDay)
+{
+    const QDate dayZero(1899, 12, 30);
+    const int64 first = dayZero.daysTo(QDate(1, 1, 1));
+    const int64 last = dayZero.daysTo(QDate(9999, 12, 31));
+    ASSERT_EQ(first, -693593);
+    int mismatches = 0;
+    for (int64 day = first; day <= last && mismatches < 5; ++day) {
+        const QDate expected = dayZero.addDays(day);
+        uint16 y, mo, d;
+        DecodeDate(double(day), y, mo, d);
+        if (y != expected.year() || mo != expected.month() || d != expected.day()) {
+            ++mismatches;
+            ADD_FAILURE() << "day " << day << ": " << y << "-" << mo << "-" << d << ", expected "
+                          << expected.toString(Qt::ISODate).toStdString();
+        }
     }
 }
 
