@@ -206,17 +206,23 @@ void TMyThread::ExamineFile(const String &folder, TSearchRec &entry, const TMask
 
 void TMyThread::PostFile(const String &path, const TSearchRec &entry, std::unique_ptr<TKxStringIntList> lines)
 {
-    Post([this] { CellRow = pStringGrid->GetRowCount(); });
-    PostCell(0, entry.Name);
-    PostCell(1, SizeText(entry.Size));
-    PostCell(4, TimeText(entry.TimeStamp));
-    PostCell(3, TimeText(entry.LastAccessTime));
-    PostCell(2, TimeText(entry.CreationTime));
-    PostCell(5, path);
-    // A record whose call is dropped (the search was stopped) is freed with it.
-    Post([this, hit = std::make_unique<TFileHit>(entry.Name, path, std::move(lines))]() mutable {
-        if (pStringGrid->SetRowData(CellRow, hit.get()) == 0)
-            hit.release(); // the window owns it now
+    // The row's calls travel as one: the row count, the cells in their
+    // order, then the record. A row whose call is dropped (the search was
+    // stopped) is freed with it.
+    auto row = std::make_unique<TPostedRow>(TPostedRow{
+        {{0, entry.Name},
+         {1, SizeText(entry.Size)},
+         {4, TimeText(entry.TimeStamp)},
+         {3, TimeText(entry.LastAccessTime)},
+         {2, TimeText(entry.CreationTime)},
+         {5, path}},
+        std::make_unique<TFileHit>(entry.Name, path, std::move(lines))});
+    Post([this, row = std::move(row)] {
+        CellRow = pStringGrid->GetRowCount();
+        for (auto &[column, text] : row->Cells)
+            SyncGridCell(column, std::move(text));
+        if (pStringGrid->SetRowData(CellRow, row->Hit.get()) == 0)
+            row->Hit.release(); // the window owns it now
     });
 }
 
@@ -226,11 +232,6 @@ void TMyThread::ShowCurrentText(const String &text)
     // so that the walk, which made it, also frees it: the two threads then
     // neither share a string's count nor contend for the allocator.
     Post([this, text = String(text)]() mutable { text = SyncCurrentText(std::move(text)); });
-}
-
-void TMyThread::PostCell(int32 column, String text)
-{
-    Post([this, column, text = std::move(text)]() mutable { SyncGridCell(column, std::move(text)); });
 }
 
 String TMyThread::SyncCurrentText(String text)

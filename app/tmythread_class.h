@@ -8,6 +8,7 @@
 // and every entry is a checkpoint, so what is shown, and when the walk pauses
 // and stops, is as if it had waited for every call.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/tsearchfilters.h"
@@ -36,6 +37,13 @@ public:
     String Path; // folder + "/" + name
     // The matching lines as (text, 1-based line number), in file order.
     std::unique_ptr<TKxStringIntList> Lines;
+};
+
+// A file's row on its way to the grid: the cells in the order they are set,
+// then the record.
+struct TPostedRow {
+    std::pair<int32, String> Cells[6];
+    std::unique_ptr<TFileHit> Hit;
 };
 
 class TMyThread : public TThread {
@@ -77,7 +85,6 @@ private:
     bool CompileMasks(const TStrings &texts, TMasks &masks);
 
     void ShowCurrentText(const String &text);
-    void PostCell(int32 column, String text);
 
     // Carried out on the UI thread. SyncCurrentText answers the text shown
     // before.
