@@ -239,10 +239,10 @@ void NotifyMainThread()
 
 namespace threads_detail {
 // A thread's posted calls in order: the thread fills slots and moves the
-// tail, the main thread runs them and moves the head. Checkpoints are slots
-// without a call. Once the main thread has stored the head that empties the
-// ring and cleared FServing, it touches the ring no more, so the thread may
-// free it as soon as it sees both. The thread destroys a call when it takes
+// tail, the main thread runs them and moves the head. A checkpoint travels
+// with the call after it. Once the main thread has stored the head that
+// empties the ring and cleared FServing, it touches the ring no more, so the
+// thread may free it as soon as it sees both. The thread destroys a call when it takes
 // its slot again: freeing what the thread allocated on the main thread
 // would make the two contend for the allocator.
 class TPostRing {
@@ -272,6 +272,7 @@ public:
         TPostedCall &slot = FSlots[FNext % Capacity];
         if (FNext >= Capacity)
             DestroyCall(slot);
+        slot.Gate = std::exchange(FPendingGate, nullptr);
         return slot;
     }
     void End()
@@ -287,19 +288,17 @@ public:
         FTail.store(FNext);
         NotifyMainThread();
     }
-    // Hands over what was posted before it, then marks the checkpoint.
-    void PostCheckpoint(TEvent *gate)
+    // Hands over what was posted before it; the checkpoint goes with the
+    // next call. One that no call follows holds nothing back.
+    void MarkCheckpoint(TEvent &gate)
     {
         Publish();
-        TPostedCall &slot = Begin();
-        slot.Invoke = nullptr;
-        slot.Destroy = nullptr;
-        slot.Gate = gate;
-        End();
+        FPendingGate = &gate;
     }
     bool Drained() const { return FHead.load() == FTail.load() && !FServing.load(); }
     void WaitUntilDrained()
     {
+        FPendingGate = nullptr;
         Publish();
         CallsDone.Wait([this] { return Drained(); }, PostServeEvent);
     }
@@ -310,7 +309,10 @@ public:
             return;
         std::exception_ptr error = std::exchange(FError, nullptr);
         FHasError.store(false);
-        PostCheckpoint(nullptr); // the calls posted from here on run again
+        TPostedCall &slot = Begin(); // the calls posted from here on run again
+        slot.Invoke = nullptr;
+        slot.Destroy = nullptr;
+        End();
         std::rethrow_exception(error);
     }
 
@@ -332,11 +334,16 @@ public:
         const uint64 tail = FTail.load(std::memory_order_acquire);
         const uint64 first = head;
         bool ranCall = false;
-        for (; head != tail; FHead.store(++head, std::memory_order_release)) {
+        // The head moves in runs, so that a thread watching it for room is
+        // not sent its line for every call.
+        for (; head != tail; ++head) {
+            if ((head - first) % HeadRun == 0)
+                FHead.store(head, std::memory_order_release);
             TPostedCall &slot = FSlots[head % Capacity];
+            if (slot.Gate && ((oneStep && ranCall) || !PassCheckpoint(*slot.Gate)))
+                break;
             if (!slot.Invoke) {
-                if ((oneStep && ranCall) || !PassCheckpoint(slot.Gate))
-                    break;
+                FDroppingForError = false;
                 continue;
             }
             ranCall = true;
@@ -350,6 +357,7 @@ public:
                 FHasError.store(true, std::memory_order_release);
             }
         }
+        FHead.store(head, std::memory_order_release);
         if (head != first)
             LastCallServed = Clock::now();
         return head != first;
@@ -359,6 +367,7 @@ public:
 private:
     static constexpr uint64 Capacity = 1024;
     static constexpr uint64 PublishRun = 32;
+    static constexpr uint64 HeadRun = 16;
 
     static void DestroyCall(TPostedCall &slot)
     {
@@ -368,12 +377,8 @@ private:
 
     // Whether the calls after a checkpoint may run now, as a thread that
     // waited for each call would have found at its test.
-    bool PassCheckpoint(TEvent *gate)
+    bool PassCheckpoint(TEvent &gate)
     {
-        if (!gate) {
-            FDroppingForError = false;
-            return true;
-        }
         if (FDropping || FDroppingForError)
             return true;
         // Termination counts only before the wait: a walk released from its
@@ -383,12 +388,12 @@ private:
             return true;
         }
         if (!FHolding) {
-            if (gate->Signaled())
+            if (gate.Signaled())
                 return true;
             FHolding = true;
             HeldRings.fetch_add(1); // before the second look: a SetEvent now sees it
         }
-        if (!gate->Signaled())
+        if (!gate.Signaled())
             return false;
         FHolding = false;
         HeldRings.fetch_sub(1);
@@ -402,7 +407,8 @@ private:
     uint64 FNext = 0;      // the next slot to fill
     uint64 FPublished = 0; // FTail as last stored
     uint64 FHeadSeen = 0;
-    std::exception_ptr FError; // handed over through FHasError
+    TEvent *FPendingGate = nullptr; // the checkpoint passed since the last call
+    std::exception_ptr FError;      // handed over through FHasError
     // The main thread's.
     alignas(64) std::atomic<uint64> FHead{0};
     std::atomic<bool> FServing{false};
@@ -583,8 +589,9 @@ bool TThread::Checkpoint(TEvent &Gate)
 {
     if (Terminated())
         return false;
-    Gate.WaitFor(INFINITE);
-    PostRing().PostCheckpoint(&Gate);
+    if (!Gate.Signaled())
+        Gate.WaitFor(INFINITE);
+    PostRing().MarkCheckpoint(Gate);
     return true;
 }
 

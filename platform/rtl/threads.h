@@ -26,8 +26,9 @@
 class TEvent;
 
 namespace threads_detail {
-// One posted call, built in place in its thread's ring. Both are null for a
-// checkpoint.
+// One posted call, built in place in its thread's ring. Gate is that of the
+// checkpoint the thread passed just before the call, if any. Without Invoke
+// the slot only lets calls run again after an exception was raised again.
 struct alignas(64) TPostedCall {
     void (*Invoke)(void *storage);
     void (*Destroy)(void *storage);
@@ -108,7 +109,6 @@ protected:
         ::new (static_cast<void *>(slot.Storage)) TCall(std::forward<TProcedure>(AProcedure));
         slot.Invoke = [](void *storage) { (*std::launder(static_cast<TCall *>(storage)))(); };
         slot.Destroy = [](void *storage) { std::launder(static_cast<TCall *>(storage))->~TCall(); };
-        slot.Gate = nullptr;
         EndPost();
     }
 
@@ -117,7 +117,7 @@ protected:
     // thread treats the posted calls made after it as a walk that waited for
     // each of its calls would have made them: when termination was requested
     // from another thread before the main thread got here, they are dropped;
-    // while Gate is reset, they wait.
+    // while Gate is reset, they wait. Gate must outlive the thread's calls.
     bool Checkpoint(TEvent &Gate);
 
     // Waits until every call this thread posted has run, so that what the
@@ -171,10 +171,13 @@ public:
     TWaitResult WaitFor(uint32 Timeout = INFINITE);
 
 private:
+    friend class TThread;
     friend class threads_detail::TPostRing;
     bool Signaled();
 
     std::mutex FLock;
     std::condition_variable FChanged;
-    std::atomic<bool> FSignaled; // written under the lock, read also without it
+    // Written under the lock, read also without it: on a line of its own, so
+    // that a reader does not pull the lock's line from a thread that waits.
+    alignas(64) std::atomic<bool> FSignaled;
 };
