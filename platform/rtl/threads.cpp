@@ -296,10 +296,15 @@ public:
         FPendingGate = &gate;
     }
     bool Drained() const { return FHead.load() == FTail.load() && !FServing.load(); }
+    // Spins while the main thread works through the ring, which may take
+    // longer than a spin budget: a sleep would add a wake-up to every wait.
     void WaitUntilDrained()
     {
         FPendingGate = nullptr;
         Publish();
+        uint64 head = FHead.load();
+        while (!Drained() && SpinUntil([&] { return Drained() || FHead.load() != head; }))
+            head = FHead.load();
         CallsDone.Wait([this] { return Drained(); }, PostServeEvent);
     }
     // Raises the exception a posted call raised, if any, once.
