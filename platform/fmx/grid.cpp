@@ -108,6 +108,8 @@ public:
     }
     void UpdateCellArea(int column, int row)
     {
+        if (!RowMayShow(row)) // most cells that a search sets lie below the view
+            return;
         const QRectF cell = CellRect(column, row).adjusted(-CellOverhang, -CellOverhang, CellOverhang, CellOverhang);
         const QRect area = cell.toAlignedRect() & Body();
         if (area.isEmpty())

@@ -129,6 +129,12 @@ QRectF GridView::CellRect(int column, int row) const
                   RowPitch());
 }
 
+bool GridView::RowMayShow(int row) const
+{
+    const int top = TopRow();
+    return row >= top - 1 && row <= top + int(BodyRect().height() / RowPitch()) + 1;
+}
+
 int GridView::HeaderHeight() const
 {
     return FHeaderHeight;

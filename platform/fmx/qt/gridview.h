@@ -77,6 +77,8 @@ public:
     // Where a cell of one of the source's columns lies on the viewport, in
     // view or not.
     QRectF CellRect(int column, int row) const;
+    // False for a row that lies wholly outside the view, with a row's margin.
+    bool RowMayShow(int row) const;
     int HeaderHeight() const;
     void UpdateHeaderHeight();
 
