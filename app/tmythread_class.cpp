@@ -159,7 +159,6 @@ int32 TMyThread::SearchFolder(const String &folder, const TMasks &includeMasks, 
         // sockets, devices and broken links only show their names.
         if ((entry.Attr & faDirectory) && includeSubFolders) {
             ShowCurrentText(entry.Name);
-            WaitForPosted(); // the folder is listed once its name is shown
             SearchFolder(JoinPath(folder, entry.Name), includeMasks, excludeMasks, textToFind,
                          includeSubFolders, caseSensitive, numberOfLines);
         } else if (entry.Attr & faArchive) {

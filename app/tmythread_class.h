@@ -4,9 +4,9 @@
 // file found as one row of the results grid with a TFileHit as its data.
 // The thread touches the window's controls only inside calls it hands to the
 // UI thread. The label and row calls are posted, so the walk need not wait
-// for each; it waits for them before it opens a folder or looks at a file,
-// and every entry is a checkpoint, so what is shown, and when the walk pauses
-// and stops, is as if it had waited for every call.
+// for each; it waits for them before it opens a file to read it, and every
+// entry is a checkpoint, so what is shown, and when the walk pauses and
+// stops, is as if it had waited for every call.
 #include <memory>
 #include <utility>
 #include <vector>
