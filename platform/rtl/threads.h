@@ -92,12 +92,13 @@ protected:
         Synchronize(call);
     }
 
-    // Hands the procedure to the main thread and returns at once; it runs
-    // there after every call this thread made before, and before its next
-    // synchronous call. The code between posted calls must not depend on
-    // what they do. An exception a posted call raises is raised again in
-    // this thread at its next Post, Checkpoint or Synchronize (or escapes
-    // Execute), and the posted calls made before that are dropped. The
+    // Called from Execute, like Checkpoint and WaitForPosted. Hands the
+    // procedure to the main thread and returns at once; it runs there after
+    // every call this thread made before, and before its next synchronous
+    // call. The code between posted calls must not depend on what they do.
+    // An exception a posted call raises is raised again in this thread at
+    // its next Post, wait or Synchronize (or escapes Execute); the calls
+    // posted after the one that raised are dropped until then. The
     // procedure is destroyed on this thread, which made what it holds, when
     // its place is taken again or the thread ends.
     template <class TProcedure>
