@@ -1,5 +1,7 @@
 #include "app/tmythread_class.h"
 
+#include <utility>
+
 #include "components/messagedialoghelper.h"
 #include "components/tbwaniindicator_class.h"
 #include "components/tbwbutton_class.h"
@@ -66,6 +68,13 @@ String JoinPath(const String &folder, const String &name)
 }
 
 String TimeText(TDateTime time) { return FormatDateTime("mm/dd/yyyy HH:nn:ss", time); }
+
+// A file's row on its way to the grid: the cells in the order they are set,
+// then the record.
+struct TPostedRow {
+    std::pair<int32, String> Cells[6];
+    std::unique_ptr<TFileHit> Hit;
+};
 } // namespace
 
 TMyThread::TMyThread(bool CreateSuspended, const TStrings &Paths, const TStrings &IncludeMasks,
@@ -181,12 +190,10 @@ void TMyThread::ExamineFile(const String &folder, TSearchRec &entry, const TMask
     // is shown, and are looked up only when the filters or the row need them
     // (with a text, only once the file has matched); a file gone since it was
     // listed is passed over like one that cannot be read.
-    const bool detailsFirst = masksMatch && (textToFind.isEmpty() || AnyFilterOn(Filters));
-    const bool detailsKnown = detailsFirst && FindEntryDetails(entry) == 0;
+    const bool filtersOn = AnyFilterOn(Filters);
+    const bool gone = masksMatch && (textToFind.isEmpty() || filtersOn) && FindEntryDetails(entry) != 0;
     ShowCurrentText(path);
-    if (!masksMatch || (detailsFirst && !detailsKnown))
-        return;
-    if (AnyFilterOn(Filters) && !MatchesFilters(entry, Filters))
+    if (!masksMatch || gone || (filtersOn && !MatchesFilters(entry, Filters)))
         return;
     auto lines = std::make_unique<TKxStringIntList>();
     if (!textToFind.isEmpty()) {

@@ -8,7 +8,6 @@
 // entry is a checkpoint, so what is shown, and when the walk pauses and
 // stops, is as if it had waited for every call.
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "app/tsearchfilters.h"
@@ -39,16 +38,10 @@ public:
     std::unique_ptr<TKxStringIntList> Lines;
 };
 
-// A file's row on its way to the grid: the cells in the order they are set,
-// then the record.
-struct TPostedRow {
-    std::pair<int32, String> Cells[6];
-    std::unique_ptr<TFileHit> Hit;
-};
-
 class TMyThread : public TThread {
 public:
-    // The request is copied; the controls are used only in synchronous calls.
+    // The request is copied; the controls are used only in calls carried out
+    // on the UI thread.
     // The owner frees the thread only once it has ended (or was never started).
     TMyThread(bool CreateSuspended, const TStrings &Paths, const TStrings &IncludeMasks,
               const TStrings &ExcludeMasks, const String &TextToFind, TbwLabel *pLabelCurrent,

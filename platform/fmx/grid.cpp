@@ -111,7 +111,7 @@ public:
         if (!RowMayShow(row)) // most cells that a search sets lie below the view
             return;
         const QRectF cell = CellRect(column, row).adjusted(-CellOverhang, -CellOverhang, CellOverhang, CellOverhang);
-        const QRect area = cell.toAlignedRect() & Body();
+        const QRect area = cell.toAlignedRect() & BodyRect();
         if (area.isEmpty())
             return;
         if (FBatch > 0)
@@ -121,8 +121,6 @@ public:
     }
 
 private:
-    QRect Body() const { return viewport()->rect().adjusted(0, HeaderHeight(), 0, 0); }
-
     int RowCount() const override { return FGrid ? FGrid->RowCount() : 0; }
     int ColumnCount() const override { return FGrid ? FGrid->ColumnCount() : 0; }
     qreal ColumnWidth(int column) const override { return FGrid->FColumns[size_t(column)]->Width(); }
@@ -136,7 +134,7 @@ private:
 
     void PaintCellOfGrid(QPainter &painter, const QRectF &cellRect, int column, int row, bool current)
     {
-        painter.setClipRect(cellRect.adjusted(-CellOverhang, -CellOverhang, CellOverhang, CellOverhang) & QRectF(Body()));
+        painter.setClipRect(cellRect.adjusted(-CellOverhang, -CellOverhang, CellOverhang, CellOverhang) & QRectF(BodyRect()));
         TGridDrawStates state;
         if (row == FGrid->Row())
             state.Include(TGridDrawState::RowSelected);

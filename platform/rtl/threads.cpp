@@ -242,9 +242,9 @@ namespace threads_detail {
 // tail, the main thread runs them and moves the head. A checkpoint travels
 // with the call after it. Once the main thread has stored the head that
 // empties the ring and cleared FServing, it touches the ring no more, so the
-// thread may free it as soon as it sees both. The thread destroys a call when it takes
-// its slot again: freeing what the thread allocated on the main thread
-// would make the two contend for the allocator.
+// thread may free it as soon as it sees both. The thread destroys a call
+// when it takes its slot again: freeing what the thread allocated on the
+// main thread would make the two contend for the allocator.
 class TPostRing {
 public:
     explicit TPostRing(TThread &owner) : FOwner(owner) {}
@@ -277,14 +277,13 @@ public:
     }
     void End()
     {
-        if (++FNext - FPublished >= PublishRun)
+        if (++FNext - FTail.load(std::memory_order_relaxed) >= PublishRun)
             Publish();
     }
     void Publish()
     {
-        if (FPublished == FNext)
+        if (FTail.load(std::memory_order_relaxed) == FNext)
             return;
-        FPublished = FNext;
         FTail.store(FNext);
         NotifyMainThread();
     }
@@ -409,8 +408,7 @@ private:
     const std::unique_ptr<TPostedCall[]> FSlots{new TPostedCall[Capacity]()};
     // The posting thread's.
     alignas(64) std::atomic<uint64> FTail{0}; // what the main thread may take
-    uint64 FNext = 0;      // the next slot to fill
-    uint64 FPublished = 0; // FTail as last stored
+    uint64 FNext = 0;                         // the next slot to fill
     uint64 FHeadSeen = 0;
     TEvent *FPendingGate = nullptr; // the checkpoint passed since the last call
     std::exception_ptr FError;      // handed over through FHasError

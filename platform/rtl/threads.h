@@ -13,7 +13,6 @@
 #include <atomic>
 #include <concepts>
 #include <condition_variable>
-#include <cstddef>
 #include <exception>
 #include <memory>
 #include <mutex>

@@ -132,7 +132,7 @@ QRectF GridView::CellRect(int column, int row) const
 bool GridView::RowMayShow(int row) const
 {
     const int top = TopRow();
-    return row >= top - 1 && row <= top + int(BodyRect().height() / RowPitch()) + 1;
+    return row >= top - 1 && row <= top + FullyVisibleRows() + 1;
 }
 
 int GridView::HeaderHeight() const

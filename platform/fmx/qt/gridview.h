@@ -80,9 +80,10 @@ public:
     // False for a row that lies wholly outside the view, with a row's margin.
     bool RowMayShow(int row) const;
     int HeaderHeight() const;
-    void UpdateHeaderHeight();
 
 protected:
+    // The viewport below the header.
+    QRect BodyRect() const;
     // Hands a repaint of the area (of the whole viewport when all) to Qt,
     // or keeps it for the next frame.
     void RequestPaint(const QRegion &area, bool all = false);
@@ -111,10 +112,10 @@ private:
     qreal ColumnLeft(int column) const;
     qreal RowTop(int row) const;
     qreal RowPitch() const;
-    QRect BodyRect() const;
     int TopRow() const;
     int FullyVisibleRows() const;
     void UpdateScrollRanges();
+    void UpdateHeaderHeight();
     void UpdateVerticalRange();
     // Applies a range change still waiting for its turn.
     void FlushVerticalRange();
