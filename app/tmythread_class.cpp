@@ -1,6 +1,13 @@
 #include "app/tmythread_class.h"
 
+#include <exception>
+#include <optional>
+#include <thread>
 #include <utility>
+
+#include "app/searchreaders.h"
+#include "app/searchwalker.h"
+#include "app/tappinfo.h"
 
 #include "components/messagedialoghelper.h"
 #include "components/tbwaniindicator_class.h"
@@ -44,37 +51,6 @@ TStringList NonEmpty(const TStrings &values)
     return result;
 }
 
-bool AnyMatches(const std::vector<TMask> &masks, const String &name)
-{
-    for (const TMask &mask : masks)
-        if (mask.Matches(name))
-            return true;
-    return false;
-}
-
-String SizeText(int64 size)
-{
-    const float kilobytes = float(double(size) * (1.0 / 1024));
-    return Format("%17s", {FormatFloat("###,###,###,##0.0", kilobytes)});
-}
-
-// folder + "/" + name in one allocation.
-String JoinPath(const String &folder, const String &name)
-{
-    String path;
-    path.reserve(folder.size() + 1 + name.size());
-    path.append(folder).append(PathDelim).append(name);
-    return path;
-}
-
-String TimeText(TDateTime time) { return FormatDateTime("mm/dd/yyyy HH:nn:ss", time); }
-
-// A file's row on its way to the grid: the cells in the order they are set,
-// then the record.
-struct TPostedRow {
-    std::pair<int32, String> Cells[6];
-    std::unique_ptr<TFileHit> Hit;
-};
 } // namespace
 
 TMyThread::TMyThread(bool CreateSuspended, const TStrings &Paths, const TStrings &IncludeMasks,
@@ -88,7 +64,8 @@ TMyThread::TMyThread(bool CreateSuspended, const TStrings &Paths, const TStrings
       IncludeSubFolders(IncludeSubFolders), CaseSensitive(CaseSensitive), pLayoutSearch(pLayoutSearch),
       pLayoutOptions(pLayoutOptions), pBtnSearch(pBtnSearch), pBtnPause(pBtnPause), pBtnStop(pBtnStop),
       pBtnClear(pBtnClear), pBtnContinue(pBtnContinue), pAniIndicator(pAniIndicator), pMemoInfo(pMemoInfo),
-      NumberOfLines(NumberOfLines), Filters(Filters), PauseEvent(std::make_unique<TEvent>(false)), CellRow(0)
+      NumberOfLines(NumberOfLines), Filters(Filters), PauseEvent(std::make_unique<TEvent>(true)), CellRow(0),
+      Entries(TSearchEntries::TLimits())
 {
     CopyStrings(Paths, this->Paths);
     CopyStrings(IncludeMasks, this->IncludeMasks);
@@ -107,14 +84,17 @@ void TMyThread::StopSearch()
     PauseEvent->SetEvent();
 }
 
+// The pause event starts set, so that a pause made before the thread runs
+// holds too.
 void TMyThread::Execute()
 {
-    PauseEvent->SetEvent();
     RunSearch();
     Terminate();
     Synchronize(&TMyThread::SyncFinished);
     Synchronize(&TMyThread::SyncFocusGrid);
 }
+
+void TMyThread::TerminatedSet() { Entries.Stop(); }
 
 int32 TMyThread::RunSearch()
 {
@@ -123,11 +103,22 @@ int32 TMyThread::RunSearch()
     // A malformed mask ends the search before any walk, once reported.
     if (!CompileMasks(NonEmpty(IncludeMasks), includeMasks) || !CompileMasks(NonEmpty(ExcludeMasks), excludeMasks))
         return -1;
+    // The text is worked out once for every file.
+    std::optional<TTextPattern> pattern;
+    if (!TextToFind.isEmpty())
+        pattern.emplace(TextToFind, CaseSensitive);
+    const std::size_t readerCount = TSearchReaders::DefaultCount();
+    MaxOpenFolders = TSearchWalker::OpenFolderLimit(readerCount);
+    TSearchReaders readers(Entries, {pattern ? &*pattern : nullptr, NumberOfLines, Filters}, readerCount);
+    // The readers end once no entry follows, or at once when the search ends early.
+    struct TEndOfEntries {
+        TSearchEntries &Entries;
+        ~TEndOfEntries() { std::uncaught_exceptions() ? Entries.Stop() : Entries.Close(); }
+    } endOfEntries{Entries};
     for (int32 i = 0; i < folders.Count(); ++i) {
         if (Terminated())
             return -1;
-        SearchFolder(folders[i], includeMasks, excludeMasks, TextToFind, IncludeSubFolders, CaseSensitive,
-                     NumberOfLines);
+        SearchFolder(folders[i], includeMasks, excludeMasks, IncludeSubFolders);
         if (Terminated())
             return -1;
     }
@@ -149,95 +140,48 @@ bool TMyThread::CompileMasks(const TStrings &texts, TMasks &masks)
 }
 
 int32 TMyThread::SearchFolder(const String &folder, const TMasks &includeMasks, const TMasks &excludeMasks,
-                              const String &textToFind, bool includeSubFolders, bool caseSensitive,
-                              int32 numberOfLines)
+                              bool includeSubFolders)
 {
-    int32 result = 0;
-    TSearchRec entry;
-    // A folder that cannot be listed gives no entry.
-    for (int32 found = FindFirst(folder + PathDelim + "*.*", faAnyFile, entry, TFindDetails::OnDemand); found == 0;
-         found = FindNext(entry)) {
-        if (!Checkpoint(*PauseEvent)) {
-            result = -1;
-            break;
+    TSearchWalker walker(Entries, includeMasks, excludeMasks, includeSubFolders, MaxOpenFolders);
+    std::thread walk([&walker, &folder] { walker.Walk(folder); });
+    // A hand-out that ends early, by a stop or an error, ends the walk too.
+    struct TJoin {
+        TSearchEntries &Entries;
+        std::thread &Walk;
+        bool Complete = false;
+        ~TJoin()
+        {
+            if (!Complete)
+                Entries.Stop();
+            Walk.join();
         }
-        if (entry.Name == "." || entry.Name == "..")
-            continue;
-        // Only real folders carry faDirectory (a link to a folder does not,
-        // so no walk loops), and only openable files carry faArchive; FIFOs,
-        // sockets, devices and broken links only show their names.
-        if ((entry.Attr & faDirectory) && includeSubFolders) {
-            ShowCurrentText(entry.Name);
-            SearchFolder(JoinPath(folder, entry.Name), includeMasks, excludeMasks, textToFind,
-                         includeSubFolders, caseSensitive, numberOfLines);
-        } else if (entry.Attr & faArchive) {
-            ExamineFile(folder, entry, includeMasks, excludeMasks, textToFind, caseSensitive, numberOfLines);
-        } else {
-            ShowCurrentText(entry.Name);
-        }
-    }
-    FindClose(entry);
+    } join{Entries, walk};
+    const int32 result = TSearchHandOut(Entries, *this).HandOutFolder();
+    join.Complete = result == 0;
     return result;
 }
 
-void TMyThread::ExamineFile(const String &folder, TSearchRec &entry, const TMasks &includeMasks,
-                            const TMasks &excludeMasks, const String &textToFind, bool caseSensitive,
-                            int32 numberOfLines)
+bool TMyThread::PassCheckpoint() { return Checkpoint(*PauseEvent); }
+
+void TMyThread::ShowCurrentText(String text)
 {
-    const String path = JoinPath(folder, entry.Name);
-    const bool masksMatch = AnyMatches(includeMasks, entry.Name) && !AnyMatches(excludeMasks, entry.Name);
-    // Size and times are those the file has as it is listed, before its name
-    // is shown, and are looked up only when the filters or the row need them
-    // (with a text, only once the file has matched); a file gone since it was
-    // listed is passed over like one that cannot be read.
-    const bool filtersOn = AnyFilterOn(Filters);
-    const bool gone = masksMatch && (textToFind.isEmpty() || filtersOn) && FindEntryDetails(entry) != 0;
-    ShowCurrentText(path);
-    if (!masksMatch || gone || (filtersOn && !MatchesFilters(entry, Filters)))
-        return;
-    auto lines = std::make_unique<TKxStringIntList>();
-    if (!textToFind.isEmpty()) {
-        WaitForPosted(); // the file is opened once its name is shown
-        // A file that cannot be read (gone since it was listed, no
-        // permission, an I/O error) is passed over like one without a match.
-        if (FindLinesInListedFile(FindFolderHandle(entry), entry.Name, textToFind, caseSensitive, numberOfLines,
-                                  *lines) != 0
-            || lines->IsEmpty())
-            return;
-        if (FindEntryDetails(entry) != 0)
-            return;
-    }
-    PostFile(path, entry, std::move(lines));
+    // The text moves into the label, and the call keeps the text it replaces,
+    // so that this thread, not the window's, frees it.
+    Post([this, text = std::move(text)]() mutable { text = SyncCurrentText(std::move(text)); });
 }
 
-void TMyThread::PostFile(const String &path, const TSearchRec &entry, std::unique_ptr<TKxStringIntList> lines)
+void TMyThread::ShowRow(std::unique_ptr<TFileRow> row)
 {
     // The row's calls travel as one: the row count, the cells in their
     // order, then the record. A row whose call is dropped (the search was
     // stopped) is freed with it.
-    auto row = std::make_unique<TPostedRow>(TPostedRow{
-        {{0, entry.Name},
-         {1, SizeText(entry.Size)},
-         {4, TimeText(entry.TimeStamp)},
-         {3, TimeText(entry.LastAccessTime)},
-         {2, TimeText(entry.CreationTime)},
-         {5, path}},
-        std::make_unique<TFileHit>(entry.Name, path, std::move(lines))});
     Post([this, row = std::move(row)] {
         CellRow = pStringGrid->GetRowCount();
-        for (auto &[column, text] : row->Cells)
-            SyncGridCell(column, std::move(text));
+        for (TFileRow::TCell &cell : row->Cells)
+            SyncGridCell(cell.Column, std::move(cell.Text));
         if (pStringGrid->SetRowData(CellRow, row->Hit.get()) == 0)
             row->Hit.release(); // the window owns it now
     });
-}
-
-void TMyThread::ShowCurrentText(const String &text)
-{
-    // The text moves into the label, and the call keeps the text it replaces,
-    // so that the walk, which made it, also frees it: the two threads then
-    // neither share a string's count nor contend for the allocator.
-    Post([this, text = String(text)]() mutable { text = SyncCurrentText(std::move(text)); });
 }
 
 String TMyThread::SyncCurrentText(String text)
@@ -277,6 +221,6 @@ void TMyThread::SyncFocusGrid()
 void TMyThread::SyncMaskError()
 {
     const std::unique_ptr<TMessageDialogHelper> dialogs = NewMessageDialogHelper();
-    dialogs->ShowOkMessage("Error", "Invalid file mask: " + CurrentText);
+    dialogs->ShowOkMessage(AppInfo->GetProductName(), "Invalid file mask: " + CurrentText);
     dialogs->Release();
 }

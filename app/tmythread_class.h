@@ -2,14 +2,18 @@
 // The background search: walks the folders of a request, tests every file
 // against the masks, the date and size filters and the text, and posts each
 // file found as one row of the results grid with a TFileHit as its data.
-// The thread touches the window's controls only inside calls it hands to the
-// UI thread. The label and row calls are posted, so the walk need not wait
-// for each; it waits for them before it opens a file to read it, and every
-// entry is a checkpoint, so what is shown, and when the walk pauses and
-// stops, is as if it had waited for every call.
+// The thread drives three pieces: a walker that lists each folder ahead,
+// readers that examine the files ahead on the other cores, and the hand-out,
+// which this thread runs and which gives the window every entry's label and
+// row strictly in walk order. It touches the window's controls only inside
+// calls it hands to the UI thread. Those are posted, and every entry is a
+// checkpoint, so what is shown, and when the search pauses and stops, is as if
+// one thread had walked, read and waited for every call.
 #include <memory>
 #include <vector>
 
+#include "app/searchentries.h"
+#include "app/searchhandout.h"
 #include "app/tsearchfilters.h"
 #include "platform/rtl/classes.h"
 #include "platform/rtl/masks.h"
@@ -38,7 +42,7 @@ public:
     std::unique_ptr<TKxStringIntList> Lines;
 };
 
-class TMyThread : public TThread {
+class TMyThread : public TThread, private TSearchHandOut::TWindow {
 public:
     // The request is copied; the controls are used only in calls carried out
     // on the UI thread.
@@ -62,22 +66,24 @@ public:
 
 protected:
     void Execute() override;
+    void TerminatedSet() override;
 
 private:
     using TMasks = std::vector<TMask>;
 
-    // 0 when the folder's entries are exhausted, -1 on termination.
+    // Walks one folder on the walker's thread and hands out its entries as
+    // the readers examine them: 0 when the folder's entries are exhausted,
+    // -1 on termination.
     int32 SearchFolder(const String &folder, const TMasks &includeMasks, const TMasks &excludeMasks,
-                       const String &textToFind, bool includeSubFolders, bool caseSensitive, int32 numberOfLines);
-    void ExamineFile(const String &folder, TSearchRec &entry, const TMasks &includeMasks,
-                     const TMasks &excludeMasks, const String &textToFind, bool caseSensitive,
-                     int32 numberOfLines);
-    void PostFile(const String &path, const TSearchRec &entry, std::unique_ptr<TKxStringIntList> lines);
+                       bool includeSubFolders);
     // Checks every mask once; on the first malformed one it reports it and
     // answers false.
     bool CompileMasks(const TStrings &texts, TMasks &masks);
 
-    void ShowCurrentText(const String &text);
+    // The hand-out's calls.
+    bool PassCheckpoint() override;
+    void ShowCurrentText(String text) override;
+    void ShowRow(std::unique_ptr<TFileRow> row) override;
 
     // Carried out on the UI thread. SyncCurrentText answers the text shown
     // before.
@@ -110,4 +116,6 @@ private:
     std::unique_ptr<TEvent> PauseEvent;
     String CurrentText; // the mask reported by SyncMaskError
     int32 CellRow;      // the row being posted; UI thread only
+    TSearchEntries Entries;
+    std::size_t MaxOpenFolders = 0;
 };

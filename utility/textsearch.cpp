@@ -652,3 +652,11 @@ int32 FindLinesInListedFile(int folderHandle, const String &name, const String &
 {
     return findLinesIn(TOwnedHandle(OpenListedFile(folderHandle, name)), text, caseSensitive, maxLines, lines);
 }
+
+int32 FindLinesInListedFile(int folderHandle, const String &name, const TTextPattern &pattern, int32 maxLines,
+                            TKxStringIntList &lines, const std::atomic<bool> *stop)
+{
+    if (stop && stop->load())
+        return -1;
+    return FindLinesInListedFile(folderHandle, name, pattern.Text, pattern.CaseSensitive, maxLines, lines);
+}

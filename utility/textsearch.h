@@ -3,6 +3,8 @@
 // and texts that reading the file line by line through OpenTextReader gives,
 // found without decoding the lines that cannot match, in bounded memory, and
 // without ever blocking or raising.
+#include <atomic>
+
 #include "platform/rtl/types.h"
 #include "utility/tkxstringintlist.h"
 
@@ -34,3 +36,13 @@ int32 FindLinesInFile(const String &path, const String &text, bool caseSensitive
 // listing showed as a regular file (OpenListedFile).
 int32 FindLinesInListedFile(int folderHandle, const String &name, const String &text, bool caseSensitive,
                             int32 maxLines, TKxStringIntList &lines);
+
+// TEMPORARY until the shared pattern lands.
+class TTextPattern {
+public:
+    TTextPattern(const String &text, bool caseSensitive) : Text(text), CaseSensitive(caseSensitive) {}
+    String Text;
+    bool CaseSensitive;
+};
+int32 FindLinesInListedFile(int folderHandle, const String &name, const TTextPattern &pattern, int32 maxLines,
+                            TKxStringIntList &lines, const std::atomic<bool> *stop = nullptr);

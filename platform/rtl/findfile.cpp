@@ -23,24 +23,24 @@ struct TSearchState {
     // 32 KiB buffer for each one made the allocator sweep its free lists.
     class TListing {
     public:
-        explicit TListing(int fd) : FFd(fd), FBuffer(TakeBuffer()) {}
+        explicit TListing(int fd) : FFolder(std::make_shared<TOpenFolder>(fd)), FBuffer(TakeBuffer()) {}
         ~TListing()
         {
-            ::close(FFd);
             if (SpareBuffers.size() < MaxSpareBuffers)
                 SpareBuffers.push_back(std::move(FBuffer));
         }
         TListing(const TListing &) = delete;
         TListing &operator=(const TListing &) = delete;
 
-        int Fd() const { return FFd; }
+        int Fd() const { return FFolder->Handle(); }
+        const std::shared_ptr<const TOpenFolder> &Folder() const { return FFolder; }
         // The next entry, valid until the next call; null at the end (errno 0)
         // or on an error (errno set).
         const dirent64 *Next()
         {
             for (;;) {
                 if (FPos >= FEnd) {
-                    const ssize_t read = getdents64(FFd, FBuffer.get(), BufferSize);
+                    const ssize_t read = getdents64(Fd(), FBuffer.get(), BufferSize);
                     if (read <= 0) {
                         if (read == 0)
                             errno = 0;
@@ -70,7 +70,7 @@ struct TSearchState {
             return buffer;
         }
 
-        int FFd;
+        std::shared_ptr<const TOpenFolder> FFolder;
         std::unique_ptr<char[]> FBuffer;
         std::size_t FPos = 0;
         std::size_t FEnd = 0;
@@ -91,6 +91,11 @@ struct TSearchState {
 };
 
 thread_local std::vector<std::unique_ptr<char[]>> TSearchState::TListing::SpareBuffers;
+
+TOpenFolder::~TOpenFolder()
+{
+    ::close(FHandle);
+}
 
 TSearchRec::TSearchRec() = default;
 TSearchRec::TSearchRec(TSearchRec &&) noexcept = default;
@@ -211,11 +216,38 @@ bool readListedEntry(TSearchState &state, const dirent64 &entry, TSearchRec &rec
     return true;
 }
 
+// Looked up afresh as an entry of unknown type, so a name that became a
+// link meanwhile is followed like any link; ENOENT when it no longer stands
+// for the kind rec.Attr holds.
+int32 lookUpListed(int folder, const char *name, TSearchRec &rec)
+{
+    const int32 listed = rec.Attr & (faArchive | faDirectory);
+    if (const int error = readEntry(folder, name, DT_UNKNOWN, rec))
+        return error;
+    return (rec.Attr & (faArchive | faDirectory)) == listed ? 0 : ENOENT;
+}
+
 bool isEveryName(const String &mask)
 {
     return mask == u"*" || mask == u"*.*";
 }
 
+} // namespace
+
+namespace {
+// Lists the open folder fd (which rec then owns) from its first entry.
+int32 startListing(int fd, std::optional<TMask> nameMask, int32 attr, TSearchRec &rec, TFindDetails details)
+{
+    const int32 excludedAttr = ~attr & (faHidden | faDirectory);
+    // In a folder that cannot be searched no entry can be examined: each is
+    // then listed as an eager listing shows it, by name only.
+    const bool onDemand = details == TFindDetails::OnDemand && faccessat(fd, ".", X_OK, AT_EACCESS) == 0;
+    rec.FindHandle = std::make_unique<TSearchState>(fd, std::move(nameMask), excludedAttr, onDemand);
+    const int32 result = FindNext(rec);
+    if (result != 0)
+        FindClose(rec);
+    return result;
+}
 } // namespace
 
 int32 FindFirst(const String &path, int32 attr, TSearchRec &rec, TFindDetails details)
@@ -236,15 +268,23 @@ int32 FindFirst(const String &path, int32 attr, TSearchRec &rec, TFindDetails de
     const int fd = OpenDirectory(folder);
     if (fd < 0)
         return errno;
-    const int32 excludedAttr = ~attr & (faHidden | faDirectory);
-    // In a folder that cannot be searched no entry can be examined: each is
-    // then listed as an eager listing shows it, by name only.
-    const bool onDemand = details == TFindDetails::OnDemand && faccessat(fd, ".", X_OK, AT_EACCESS) == 0;
-    rec.FindHandle = std::make_unique<TSearchState>(fd, std::move(nameMask), excludedAttr, onDemand);
-    const int32 result = FindNext(rec);
-    if (result != 0)
-        FindClose(rec);
-    return result;
+    return startListing(fd, std::move(nameMask), attr, rec, details);
+}
+
+int32 FindFirstIn(const TSearchRec &parent, const String &name, TSearchRec &rec, TFindDetails details)
+{
+    FindClose(rec);
+    const int parentFd = FindFolderHandle(parent);
+    if (parentFd < 0)
+        return EBADF;
+    int fd;
+    do
+        fd = ::openat(parentFd, FileNameToBytes(name).constData(),
+                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno;
+    return startListing(fd, std::nullopt, faAnyFile, rec, details);
 }
 
 int32 FindNext(TSearchRec &rec)
@@ -273,12 +313,22 @@ int32 FindEntryDetails(TSearchRec &rec)
     const char *name = std::exchange(state->PendingName, nullptr);
     if (!name)
         return 0;
-    // Looked up afresh as an entry of unknown type, so a name that became a
-    // link meanwhile is followed like any link.
-    const int32 listed = rec.Attr & (faArchive | faDirectory);
-    if (const int error = readEntry(state->Listing.Fd(), name, DT_UNKNOWN, rec))
-        return error;
-    return (rec.Attr & (faArchive | faDirectory)) == listed ? 0 : ENOENT;
+    return lookUpListed(state->Listing.Fd(), name, rec);
+}
+
+bool FindDetailsPending(const TSearchRec &rec)
+{
+    return rec.FindHandle && rec.FindHandle->PendingName;
+}
+
+int32 FindListedEntryDetails(const TOpenFolder &folder, const String &name, TSearchRec &rec)
+{
+    return lookUpListed(folder.Handle(), FileNameToBytes(name).constData(), rec);
+}
+
+std::shared_ptr<const TOpenFolder> FindSharedFolder(const TSearchRec &rec)
+{
+    return rec.FindHandle ? rec.FindHandle->Listing.Folder() : nullptr;
 }
 
 int FindFolderHandle(const TSearchRec &rec)

@@ -34,6 +34,20 @@ constexpr int32 faAnyFile = 0x000001FF;
 
 struct TSearchState;
 
+// An enumeration's open folder. Whoever holds it keeps it open, after
+// FindClose too, so that its entries can still be examined and opened by name.
+class TOpenFolder {
+public:
+    explicit TOpenFolder(int handle) : FHandle(handle) {}
+    ~TOpenFolder();
+    TOpenFolder(const TOpenFolder &) = delete;
+    TOpenFolder &operator=(const TOpenFolder &) = delete;
+    int Handle() const { return FHandle; }
+
+private:
+    int FHandle;
+};
+
 enum class TFindDetails {
     Eager,   // every entry comes with its Size and times
     OnDemand // FindEntryDetails gives them for the current entry
@@ -65,6 +79,10 @@ struct TSearchRec {
 // rec holds no enumeration. A folder path longer than the system's limit is
 // opened a few components at a time, so deep trees are listed whole.
 int32 FindFirst(const String &path, int32 attr, TSearchRec &rec, TFindDetails details = TFindDetails::Eager);
+// Starts an enumeration of every entry of the sub-folder name of parent's
+// open folder, as FindFirst (folder + "/*.*", faAnyFile) does. The folder is
+// opened by name, never through a link, in one step however deep it lies.
+int32 FindFirstIn(const TSearchRec &parent, const String &name, TSearchRec &rec, TFindDetails details);
 // The next entry: 0 with it in rec, ENOENT when none is left.
 int32 FindNext(TSearchRec &rec);
 // Fills Size and times of the current entry, as an eager enumeration gives
@@ -72,6 +90,14 @@ int32 FindNext(TSearchRec &rec);
 // entry cannot be examined now; ENOENT when its name is gone or no longer
 // stands for the kind that was listed. Returns 0 at once when they are known.
 int32 FindEntryDetails(TSearchRec &rec);
+// True while the current entry's Size and times wait for FindEntryDetails.
+bool FindDetailsPending(const TSearchRec &rec);
+// Fills Size and times of the entry name of the open folder, as
+// FindEntryDetails does for a listed entry whose kind rec.Attr holds, at any
+// time after the listing (the name is looked up afresh).
+int32 FindListedEntryDetails(const TOpenFolder &folder, const String &name, TSearchRec &rec);
+// The open folder of the enumeration, shared; null when rec holds none.
+std::shared_ptr<const TOpenFolder> FindSharedFolder(const TSearchRec &rec);
 // The open folder of the enumeration, for opening its entries by name
 // (OpenListedFile); -1 when rec holds no enumeration.
 int FindFolderHandle(const TSearchRec &rec);

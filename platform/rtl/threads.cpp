@@ -572,6 +572,7 @@ void TThread::Terminate()
     if (RunningThread != this)
         FStopRequested.store(true);
     FTerminated.store(true);
+    TerminatedSet();
 }
 
 TPostRing &TThread::PostRing()

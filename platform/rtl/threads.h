@@ -72,6 +72,10 @@ public:
 
 protected:
     virtual void Execute() = 0;
+    // Called by Terminate, on the thread that asked, once Terminated holds:
+    // a thread that waits for something else than the thread layer wakes
+    // itself here.
+    virtual void TerminatedSet() {}
 
     // Runs the procedure on the main thread and returns when it is done; an
     // exception it raises there is raised again here. Calls run in the order

@@ -266,7 +266,9 @@ TEST_F(FiltersFromTheWindow, TheRequestIsTakenFromTheControlsInFieldOrder)
     EXPECT_EQ(s.MaximunSizeUnit, 2);
 }
 
-TEST_F(SearchFromTheWindow, SpecialEntriesAndAVanishedFileStillEndFinishedWithTheRightRows)
+// A file that vanishes between its listing and its reading is the readers'
+// own case (SearchPipeline).
+TEST_F(SearchFromTheWindow, SpecialEntriesStillEndFinishedWithTheRightRows)
 {
     TTree tree;
     tree.File("real.txt", "needle\n");
@@ -274,17 +276,8 @@ TEST_F(SearchFromTheWindow, SpecialEntriesAndAVanishedFileStillEndFinishedWithTh
     ASSERT_TRUE(QFile::link(".", tree.Path("loop")));
     ASSERT_TRUE(QFile::link("loop2", tree.Path("loop1")));
     ASSERT_TRUE(QFile::link("loop1", tree.Path("loop2")));
-    tree.Folder("gone");
-    const String victim = tree.File("gone/victim.txt", "needle\n");
-    // Removed once the walk has reached its folder and before it reads it;
-    // the thread's own tests pin the moment exactly.
-    bool removed = false;
-    const auto removeInGone = [&] {
-        if (!removed && F().pLabelCurrent->Text() == "gone")
-            removed = QFile::remove(victim);
-    };
-    ASSERT_TRUE(Search({.Paths = tree.Root, .Text = "needle"}, removeInGone));
-    EXPECT_TRUE(removed);
+    tree.Folder("empty");
+    ASSERT_TRUE(Search({.Paths = tree.Root, .Text = "needle"}));
     EXPECT_EQ(SortedNames(), TNames{"real.txt"});
 }
 

@@ -73,19 +73,6 @@ int64 PeakResident()
 
 void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-// The paths of a folder's entries in the order in which the system lists them.
-std::vector<String> ListingOrder(const String &folder)
-{
-    std::vector<String> paths;
-    DIR *dir = ::opendir(Bytes(folder).constData());
-    while (const dirent *entry = dir ? ::readdir(dir) : nullptr)
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            paths.push_back(folder + "/" + FileNameFromBytes(entry->d_name, std::strlen(entry->d_name)));
-    if (dir)
-        ::closedir(dir);
-    return paths;
-}
-
 // The names of the entries of folder that were opened since the watch began.
 class TOpenWatch {
 public:
@@ -218,51 +205,17 @@ TEST_F(HostileTrees, WhatCannotBeListedOpenedOrReadIsPassedOver)
     Tree.Folder("locked");
     Tree.File("locked/inside.txt", "needle inside\n");
     ASSERT_TRUE(QFile::link("/proc/self/mem", Tree.Path("ioerror.txt")));
-    const String changing = Tree.Folder("changing");
-    Tree.File("changing/gone.txt", "needle gone\n");
-    Tree.File("changing/folder.txt", "needle folder\n");
-    SparseFile(Tree.Path("changing/shrinks.txt"), "start\n", 2048 * MiB, "needle at the end");
-    Tree.File("changing/z.txt", "needle z\n");
-    for (const auto &[path, mode] : {std::pair{Tree.Root, 0755}, {changing, 0777}, {Tree.Path("secret.txt"), 0},
-                                     {Tree.Path("locked"), 0}, {Tree.Path("changing/shrinks.txt"), 0666}})
+    Tree.File("z.txt", "needle z\n");
+    for (const auto &[path, mode] : {std::pair{Tree.Root, 0755}, {Tree.Path("secret.txt"), 0}, {Tree.Path("locked"), 0}})
         ASSERT_EQ(::chmod(Bytes(path).constData(), mode_t(mode)), 0);
-    // Each file of changing/ changes after the walk has listed it and before
-    // it is opened: once the entry before it (or the folder's name) is shown,
-    // the walk lists it and then waits in its own label call, which is not
-    // served until the change is made. The large one shrinks while it is read.
-    const std::vector<String> order = ListingOrder(changing);
-    std::thread shrinker;
-    const auto change = [&] {
-        const String shown = F().pLabelCurrent->Text();
-        auto next = order.end();
-        if (shown == "changing")
-            next = order.begin();
-        else if (const auto at = std::find(order.begin(), order.end(), shown); at != order.end())
-            next = at + 1;
-        if (next == order.end())
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        const String victim = *next;
-        if (victim.endsWith("/gone.txt")) {
-            QFile::remove(victim);
-        } else if (victim.endsWith("/folder.txt")) {
-            QFile::remove(victim);
-            QDir().mkdir(victim);
-        } else if (victim.endsWith("/shrinks.txt")) {
-            shrinker = std::thread([path = Bytes(victim)] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                ::truncate(path.constData(), 0);
-            });
-        }
-    };
+    // Files that change between their listing and their reading are the
+    // readers' own case (SearchPipeline): the readers run ahead of the labels.
     EXPECT_EXIT(
         {
             // The ordinary user may read its own /proc/self/mem, whose reading fails.
             if (!testenv::BecomeUnprivileged() || prctl(PR_SET_DUMPABLE, 1) != 0)
                 std::_Exit(100);
-            const bool finished = SearchRecording({.Paths = Tree.Root, .Text = "needle"}, change);
-            if (shrinker.joinable())
-                shrinker.join();
+            const bool finished = SearchRecording({.Paths = Tree.Root, .Text = "needle"});
             String rows;
             for (const String &name : SortedNames())
                 rows += name + ",";

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/tappinfo.h"
 #include "components/dialog_support.h"
 #include "test_searchthread_support.h"
 
@@ -135,23 +136,6 @@ TEST(SearchThreadControl, AStopDuringAFileTakesEffectOnceTheFileIsDone)
     EXPECT_EQ(w.Label->Text(), "Finished");
 }
 
-TEST(SearchThreadControl, AFileRemovedAfterItWasListedIsPassedOver)
-{
-    TTree tree;
-    const String victim = tree.File("victim.txt", "needle\n");
-    tree.File("keeper.txt", "needle\n");
-    TSearchWindow w;
-    // The label call of the file comes after its listing and before its reading.
-    w.Label->OnText = [&](const String &text) {
-        if (text == victim) {
-            ASSERT_TRUE(QFile::remove(victim));
-        }
-    };
-    Search(w, {.Paths = {tree.Root}, .Text = "needle"});
-    EXPECT_EQ(w.Names(), std::vector<String>{"keeper.txt"});
-    EXPECT_EQ(w.Label->Text(), "Finished");
-}
-
 // Without a text, a file's size and times are those it has when it is listed,
 // before its name is shown: what happens to the name while it is shown does
 // not count. A link shows the file it points to.
@@ -227,6 +211,10 @@ TEST(SearchThreadControl, AMalformedMaskIsReportedAndTheSearchEndsFinished)
 {
     TTree tree;
     tree.File("a.txt", "x");
+    QTemporaryDir appData;
+    qputenv("LOCALAPPDATA", appData.path().toLocal8Bit());
+    const std::unique_ptr<TAppInfo> appInfo = std::make_unique<TAppInfo>("Gantrove", "1.0", "gantrove.ini", "gantrove.chm");
+    AppInfo = appInfo.get();
     const struct {
         std::vector<String> include, exclude;
         const char *message;
@@ -238,18 +226,23 @@ TEST(SearchThreadControl, AMalformedMaskIsReportedAndTheSearchEndsFinished)
         SCOPED_TRACE(c.message);
         TSearchWindow w;
         bool shown = false;
+        String caption;
         TModalCloser closer([&](QWidget *) {
             TCommonCustomForm *window = TCommonCustomForm::ActiveModalForm();
             ASSERT_NE(window, nullptr);
             shown = dialogtest::FindByText<TbwLabel>(*window, c.message) != nullptr;
+            caption = window->Caption();
             dialogtest::PressCloseBox(*window);
         });
         Search(w, {.Paths = {tree.Root}, .Include = c.include, .Exclude = c.exclude});
         EXPECT_TRUE(shown);
+        EXPECT_EQ(caption, "Gantrove"); // the program's name, as its other messages
         EXPECT_EQ(w.Rows(), 0);
         EXPECT_EQ(w.Label->Texts, std::vector<String>{"Finished"}); // no entry was examined
         EXPECT_TRUE(w.BtnSearch->Enabled());
     }
+    AppInfo = nullptr;
+    qunsetenv("LOCALAPPDATA");
 }
 
 namespace {

@@ -1,0 +1,237 @@
+#include "app/searchentries.h"
+
+#include <utility>
+
+#include "app/tmythread_class.h"
+
+namespace {
+// Entries the walker fills before it shows them to the others, and entries
+// the hand-out takes before it gives their room back: each costs the lock.
+constexpr uint64 PublishRun = 64;
+constexpr uint64 ReleaseRun = 64;
+
+std::size_t TextBytes(const String &text) { return std::size_t(text.size()) * sizeof(char16_t); }
+} // namespace
+
+TFileRow::TFileRow() = default;
+TFileRow::~TFileRow() = default;
+
+TSearchEntries::TSearchEntries(const TLimits &limits) : FLimits(limits), FSlots(limits.Entries)
+{
+    FRoomEnd = FSlots.size();
+    FBytesRoom = FLimits.TextBytes;
+}
+
+void TSearchEntries::Stop()
+{
+    std::lock_guard lock(FLock);
+    FStopped.store(true);
+    FWalkerWakes.notify_all();
+    FReadersWake.notify_all();
+    FHandOutWakes.notify_all();
+}
+
+// ---- The walker
+
+TSearchEntry *TSearchEntries::NewEntry()
+{
+    if (Stopped())
+        return nullptr;
+    if (FFilled == FRoomEnd || FBytesRoom == 0) {
+        std::unique_lock lock(FLock);
+        PublishLocked();
+        ++FWalkerWaiting;
+        FWalkerWakes.wait(lock, [this] {
+            PublishLocked();
+            return Stopped() || (FFilled < FRoomEnd && FBytesRoom > 0);
+        });
+        --FWalkerWaiting;
+        if (Stopped())
+            return nullptr;
+    }
+    TSearchEntry &entry = SlotOf(FFilled).Entry;
+    entry.Sequence = FFilled;
+    return &entry;
+}
+
+void TSearchEntries::Append()
+{
+    const std::size_t bytes = TextBytes(SlotOf(FFilled).Entry.Text);
+    SlotOf(FFilled).TextBytes = bytes;
+    FFilledBytes += bytes;
+    FBytesRoom -= std::min(FBytesRoom, bytes);
+    if (++FFilled - FListed >= PublishRun)
+        Publish();
+}
+
+void TSearchEntries::Publish()
+{
+    std::lock_guard lock(FLock);
+    PublishLocked();
+}
+
+// Also works out the walker's room anew from what was given back.
+void TSearchEntries::PublishLocked()
+{
+    if (FFilled != FListed) {
+        FListed = FFilled;
+        FTextBytes += std::exchange(FFilledBytes, 0);
+        if (FReadersWaiting > 0)
+            FReadersWake.notify_all();
+        if (FHandOutWaiting > 0)
+            FHandOutWakes.notify_one();
+    }
+    FRoomEnd = FReleased + FSlots.size();
+    FBytesRoom = FTextBytes < FLimits.TextBytes ? FLimits.TextBytes - FTextBytes : 0;
+}
+
+// ---- The open folders
+
+struct TSearchEntries::TFolderHold {
+    std::shared_ptr<const TOpenFolder> Folder;
+    TSearchEntries &Owner;
+    ~TFolderHold() { Owner.FolderReleased(); }
+};
+
+std::shared_ptr<const TOpenFolder> TSearchEntries::HoldFolder(const TSearchRec &listing)
+{
+    {
+        std::lock_guard lock(FLock);
+        ++FHeldFolders;
+    }
+    auto hold = std::make_shared<TFolderHold>(FindSharedFolder(listing), *this);
+    return std::shared_ptr<const TOpenFolder>(hold, hold->Folder.get());
+}
+
+void TSearchEntries::FolderReleased()
+{
+    std::lock_guard lock(FLock);
+    --FHeldFolders;
+    if (FWalkerWaiting > 0)
+        FWalkerWakes.notify_one();
+}
+
+bool TSearchEntries::WaitForFolderRoom(std::size_t ownLevels, std::size_t max)
+{
+    std::unique_lock lock(FLock);
+    PublishLocked();
+    ++FWalkerWaiting;
+    FWalkerWakes.wait(lock, [&] { return Stopped() || FHeldFolders < max || FHeldFolders <= ownLevels; });
+    --FWalkerWaiting;
+    return !Stopped();
+}
+
+// ---- The readers
+
+bool TSearchEntries::ReaderHasRoom() const
+{
+    return FFilesAhead < FLimits.Files && FRowBytes < FLimits.RowBytes;
+}
+
+TSearchEntry *TSearchEntries::NextFile()
+{
+    std::unique_lock lock(FLock);
+    for (;;) {
+        if (Stopped())
+            return nullptr;
+        while (FClaimed < FListed && SlotOf(FClaimed).Entry.Kind != TSearchEntry::ekFile)
+            ++FClaimed;
+        if (FClaimed < FListed && ReaderHasRoom()) {
+            ++FFilesAhead;
+            return &SlotOf(FClaimed++).Entry;
+        }
+        if (FClosed && FClaimed == FListed)
+            return nullptr;
+        ++FReadersWaiting;
+        FReadersWake.wait(lock);
+        --FReadersWaiting;
+    }
+}
+
+void TSearchEntries::Examined(TSearchEntry &entry, std::size_t rowBytes)
+{
+    std::lock_guard lock(FLock);
+    TSlot &slot = SlotOf(entry.Sequence);
+    slot.Examined = true;
+    slot.RowBytes = rowBytes;
+    FRowBytes += rowBytes;
+    // The hand-out waits for the oldest entry it has not handed out.
+    if (FHandOutWaiting > 0 && entry.Sequence == FReadyEnd)
+        FHandOutWakes.notify_one();
+}
+
+void TSearchEntries::Close()
+{
+    std::lock_guard lock(FLock);
+    FClosed = true;
+    FReadersWake.notify_all();
+}
+
+// ---- The hand-out
+
+TSearchEntry *TSearchEntries::Next()
+{
+    if (FNextOut < FReadyEnd)
+        return &SlotOf(FNextOut).Entry;
+    std::unique_lock lock(FLock);
+    GiveBackReleasedLocked();
+    for (;;) {
+        if (Stopped())
+            return nullptr;
+        if (FindReadyLocked())
+            return &SlotOf(FNextOut).Entry;
+        ++FHandOutWaiting;
+        FHandOutWakes.wait(lock);
+        --FHandOutWaiting;
+    }
+}
+
+// Moves FReadyEnd past the entries from FNextOut on that can be handed out.
+bool TSearchEntries::FindReadyLocked()
+{
+    FReadyEnd = FNextOut;
+    while (FReadyEnd < FListed) {
+        const TSlot &slot = SlotOf(FReadyEnd);
+        if (slot.Entry.Kind == TSearchEntry::ekFile && !slot.Examined)
+            break;
+        ++FReadyEnd;
+    }
+    return FReadyEnd > FNextOut;
+}
+
+void TSearchEntries::Release(TSearchEntry &entry)
+{
+    TSlot &slot = SlotOf(entry.Sequence);
+    FReleasedText += slot.TextBytes;
+    if (entry.Kind == TSearchEntry::ekFile) {
+        ++FReleasedFiles;
+        FReleasedRows += slot.RowBytes;
+    }
+    slot.Examined = false;
+    slot.RowBytes = 0;
+    entry.Kind = TSearchEntry::ekShown;
+    entry.Text.clear();
+    entry.Folder.reset();
+    entry.Listed.Name.clear();
+    entry.DetailsKnown = false;
+    entry.Row.reset();
+    ++FNextOut;
+    if (++FReleasedOwn - FReleased >= ReleaseRun) {
+        std::lock_guard lock(FLock);
+        GiveBackReleasedLocked();
+    }
+}
+
+void TSearchEntries::GiveBackReleasedLocked()
+{
+    if (FReleasedOwn == FReleased)
+        return;
+    FReleased = FReleasedOwn;
+    FTextBytes -= std::exchange(FReleasedText, 0);
+    FFilesAhead -= std::exchange(FReleasedFiles, 0);
+    FRowBytes -= std::exchange(FReleasedRows, 0);
+    if (FWalkerWaiting > 0)
+        FWalkerWakes.notify_one();
+    if (FReadersWaiting > 0)
+        FReadersWake.notify_all();
+}

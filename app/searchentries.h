@@ -1,0 +1,139 @@
+#pragma once
+// The entries of a search in walk order, on their way from the walker through
+// the readers to the hand-out. The walker appends them, the readers examine
+// the files among them ahead of the hand-out, and the hand-out takes them in
+// the order they were listed, each once its file is examined. What is held
+// ahead is bounded: the walker waits when the listed entries or their texts
+// fill their room, the readers when the examined files or their lines do.
+// Nobody spins: whoever waits sleeps until the change it needs, or a stop.
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/rtl/findfile.h"
+#include "platform/rtl/types.h"
+
+class TFileHit;
+
+// A file's row on its way to the grid: the cells in the order they are set,
+// then the record.
+struct TFileRow {
+    struct TCell {
+        int32 Column;
+        String Text;
+    };
+    TCell Cells[6];
+    std::unique_ptr<TFileHit> Hit;
+
+    TFileRow();
+    ~TFileRow();
+};
+
+struct TSearchEntry {
+    enum TKind : uint8 {
+        ekShown,     // only its label: a folder, a file the masks leave out, any other entry
+        ekFile,      // a file the masks let through: a reader examines it
+        ekFolderEnd, // the walk of one of the request's folders is over
+    };
+    TKind Kind = ekShown;
+    uint64 Sequence = 0; // its place in the walk
+    String Text;         // what the label shows
+    // For a file: its folder, and its name with the kind it was listed as
+    // (and the Size and times when the listing had them).
+    std::shared_ptr<const TOpenFolder> Folder;
+    TSearchRec Listed;
+    bool DetailsKnown = false;
+    // The reader's result: the row, or null when the file is not listed.
+    std::unique_ptr<TFileRow> Row;
+};
+
+class TSearchEntries {
+public:
+    struct TLimits {
+        std::size_t Entries = 16384;           // listed ahead of the hand-out
+        std::size_t TextBytes = 32u << 20;     // their label texts
+        std::size_t Files = 2048;              // examined ahead of the hand-out
+        std::size_t RowBytes = 64u << 20;      // the rows they make
+    };
+    explicit TSearchEntries(const TLimits &limits);
+    TSearchEntries(const TSearchEntries &) = delete;
+    TSearchEntries &operator=(const TSearchEntries &) = delete;
+
+    // Ends every wait at once and for good; the walk and the readers see it
+    // through Stopped, a reading file through StopFlag.
+    void Stop();
+    bool Stopped() const { return FStopped.load(std::memory_order_relaxed); }
+    const std::atomic<bool> &StopFlag() const { return FStopped; }
+
+    // The walker's side. NewEntry waits for room and answers the entry to
+    // fill, or null once stopped; Append hands it over (the readers and the
+    // hand-out see it at the next Publish, which Append makes now and then).
+    TSearchEntry *NewEntry();
+    void Append();
+    void Publish();
+
+    // The open folders: each stays open while the walk or an entry holds it.
+    // WaitForFolderRoom waits until fewer than max are held, or until only
+    // the walk's own ones (ownLevels) are; false once stopped.
+    std::shared_ptr<const TOpenFolder> HoldFolder(const TSearchRec &listing);
+    bool WaitForFolderRoom(std::size_t ownLevels, std::size_t max);
+
+    // The readers' side: the next file to examine, in walk order, or null
+    // once no file will come (Close) or the search stopped; Examined hands
+    // its result back.
+    TSearchEntry *NextFile();
+    // rowBytes: what the row holds, for the bound on what is held ahead.
+    void Examined(TSearchEntry &entry, std::size_t rowBytes);
+    // No entry follows: the readers' NextFile answers null once the files are taken.
+    void Close();
+
+    // The hand-out's side: the next entry in walk order once it can be
+    // handed out, or null once stopped; Release gives its room back.
+    TSearchEntry *Next();
+    void Release(TSearchEntry &entry);
+
+private:
+    struct TSlot {
+        TSearchEntry Entry;
+        bool Examined = false; // the lock's
+        std::size_t TextBytes = 0;
+        std::size_t RowBytes = 0;
+    };
+    TSlot &SlotOf(uint64 index) { return FSlots[index % FSlots.size()]; }
+    struct TFolderHold;
+    void FolderReleased();
+    bool ReaderHasRoom() const;
+    void PublishLocked();
+    void GiveBackReleasedLocked();
+    bool FindReadyLocked();
+
+    const TLimits FLimits;
+    std::vector<TSlot> FSlots;
+    std::atomic<bool> FStopped{false};
+
+    std::mutex FLock;
+    std::condition_variable FWalkerWakes, FReadersWake, FHandOutWakes;
+    std::size_t FHeldFolders = 0;
+    int FWalkerWaiting = 0, FReadersWaiting = 0, FHandOutWaiting = 0;
+    bool FClosed = false;
+    uint64 FListed = 0;   // entries the others may see
+    uint64 FClaimed = 0;  // the readers' next entry to look at
+    uint64 FReleased = 0; // entries handed out
+    std::size_t FTextBytes = 0, FFilesAhead = 0, FRowBytes = 0;
+
+    // The walker's own: entries filled but not yet published, their texts,
+    // and the room it may still fill without asking.
+    uint64 FFilled = 0;
+    std::size_t FFilledBytes = 0;
+    uint64 FRoomEnd = 0;
+    std::size_t FBytesRoom = 0;
+    // The hand-out's own: entries known to be ready, and released ones not
+    // yet given back.
+    uint64 FNextOut = 0;
+    uint64 FReadyEnd = 0;
+    uint64 FReleasedOwn = 0;
+    std::size_t FReleasedText = 0, FReleasedFiles = 0, FReleasedRows = 0;
+};

@@ -1,0 +1,22 @@
+#include "app/searchhandout.h"
+
+#include <utility>
+
+int32 TSearchHandOut::HandOutFolder()
+{
+    for (;;) {
+        TSearchEntry *entry = FEntries.Next();
+        if (!entry)
+            return -1;
+        if (entry->Kind == TSearchEntry::ekFolderEnd) {
+            FEntries.Release(*entry);
+            return 0;
+        }
+        if (!FWindow.PassCheckpoint())
+            return -1;
+        FWindow.ShowCurrentText(std::move(entry->Text));
+        if (entry->Row)
+            FWindow.ShowRow(std::move(entry->Row));
+        FEntries.Release(*entry);
+    }
+}

@@ -1,0 +1,90 @@
+#include "app/searchreaders.h"
+
+#include <sched.h>
+
+#include "app/tmythread_class.h"
+#include "platform/rtl/sysutils.h"
+
+namespace {
+constexpr std::size_t MaxReaders = 8;
+
+String SizeText(int64 size)
+{
+    const float kilobytes = float(double(size) * (1.0 / 1024));
+    return Format("%17s", {FormatFloat("###,###,###,##0.0", kilobytes)});
+}
+
+String TimeText(TDateTime time) { return FormatDateTime("mm/dd/yyyy HH:nn:ss", time); }
+
+std::size_t LinesBytes(const TKxStringIntList &lines)
+{
+    std::size_t bytes = 0;
+    for (int32 i = 0; i < lines.Count(); ++i)
+        bytes += 64 + std::size_t(lines.GetText(i).size()) * sizeof(char16_t);
+    return bytes;
+}
+} // namespace
+
+TSearchReaders::TSearchReaders(TSearchEntries &entries, const TJob &job, std::size_t count)
+    : FEntries(entries), FJob(job)
+{
+    count = std::max<std::size_t>(count, 1);
+    FThreads.reserve(count);
+    try {
+        for (std::size_t i = 0; i < count; ++i)
+            FThreads.emplace_back(&TSearchReaders::Run, this);
+    } catch (...) {
+        // Fewer readers do the same work, but none at all would leave the
+        // files unexamined.
+        if (FThreads.empty())
+            throw;
+    }
+}
+
+TSearchReaders::~TSearchReaders()
+{
+    for (std::thread &thread : FThreads)
+        thread.join();
+}
+
+std::size_t TSearchReaders::DefaultCount()
+{
+    cpu_set_t cores;
+    const int count = sched_getaffinity(0, sizeof(cores), &cores) == 0 ? CPU_COUNT(&cores) : 1;
+    return std::clamp<std::size_t>(std::size_t(count), 1, MaxReaders);
+}
+
+void TSearchReaders::Run()
+{
+    while (TSearchEntry *entry = FEntries.NextFile())
+        FEntries.Examined(*entry, Examine(*entry, FJob, FEntries.StopFlag()));
+}
+
+std::size_t TSearchReaders::Examine(TSearchEntry &entry, const TJob &job, const std::atomic<bool> &stop)
+{
+    TSearchRec &file = entry.Listed;
+    // Size and times are those the file has before anything reads it; a file
+    // gone since it was listed is passed over like one that cannot be read.
+    if (!entry.DetailsKnown && FindListedEntryDetails(*entry.Folder, file.Name, file) != 0)
+        return 0;
+    if (AnyFilterOn(job.Filters) && !MatchesFilters(file, job.Filters))
+        return 0;
+    auto lines = std::make_unique<TKxStringIntList>();
+    // A file that cannot be read (gone since it was listed, no permission,
+    // an I/O error, the search stopped) is passed over like one without a match.
+    if (job.Pattern
+        && (FindLinesInListedFile(entry.Folder->Handle(), file.Name, *job.Pattern, job.NumberOfLines, *lines, &stop) != 0
+            || lines->IsEmpty()))
+        return 0;
+    const std::size_t bytes = LinesBytes(*lines) + 6 * 64;
+    const String &path = entry.Text;
+    entry.Row = std::make_unique<TFileRow>();
+    entry.Row->Cells[0] = {0, file.Name};
+    entry.Row->Cells[1] = {1, SizeText(file.Size)};
+    entry.Row->Cells[2] = {4, TimeText(file.TimeStamp)};
+    entry.Row->Cells[3] = {3, TimeText(file.LastAccessTime)};
+    entry.Row->Cells[4] = {2, TimeText(file.CreationTime)};
+    entry.Row->Cells[5] = {5, path};
+    entry.Row->Hit = std::make_unique<TFileHit>(file.Name, path, std::move(lines));
+    return bytes;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The readers of a search: a few threads that take the files among the
+// listed entries in walk order, ahead of the hand-out, and examine each: they
+// look up its size and times, test the date and size filters and, with a
+// text, read it for its matching lines; a file that passes becomes its row.
+// They start with the search and have ended when it has.
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "app/searchentries.h"
+#include "app/tsearchfilters.h"
+#include "utility/textsearch.h"
+
+class TSearchReaders {
+public:
+    struct TJob {
+        const TTextPattern *Pattern; // null: names only
+        int32 NumberOfLines;
+        TSearchFilters Filters;
+    };
+
+    // Starts count readers (at least one).
+    TSearchReaders(TSearchEntries &entries, const TJob &job, std::size_t count);
+    // Waits for every reader; they end once the entries are closed or stopped.
+    ~TSearchReaders();
+    TSearchReaders(const TSearchReaders &) = delete;
+    TSearchReaders &operator=(const TSearchReaders &) = delete;
+
+    // As many as the cores this process may run on, within a cap.
+    static std::size_t DefaultCount();
+
+    // Examines one file entry; its Row is set when the file is listed.
+    // Answers the bytes the row holds.
+    static std::size_t Examine(TSearchEntry &entry, const TJob &job, const std::atomic<bool> &stop);
+
+private:
+    void Run();
+
+    TSearchEntries &FEntries;
+    const TJob FJob;
+    std::vector<std::thread> FThreads;
+};

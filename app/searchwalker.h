@@ -1,0 +1,46 @@
+#pragma once
+// The walk of one folder of a request, depth first, on a thread of its own:
+// every entry becomes a search entry in the order the walk meets it, ahead of
+// the hand-out. The folders being walked are held open in a list, not in the
+// call stack, so no depth can exhaust the thread's stack; a folder that would
+// take the descriptors the readers need is passed over like one that cannot
+// be listed.
+#include <vector>
+
+#include "app/searchentries.h"
+#include "platform/rtl/masks.h"
+
+class TSearchWalker {
+public:
+    using TMasks = std::vector<TMask>;
+
+    // maxOpenFolders: how many folders the walk may hold open at once.
+    TSearchWalker(TSearchEntries &entries, const TMasks &includeMasks, const TMasks &excludeMasks,
+                  bool includeSubFolders, std::size_t maxOpenFolders);
+
+    // Lists the folder's entries and ends them with an ekFolderEnd entry;
+    // returns early when the search stops.
+    void Walk(const String &folder);
+
+    // The folders a walk may hold open within the process's descriptor limit.
+    static std::size_t OpenFolderLimit(std::size_t readers);
+
+private:
+    struct TLevel {
+        TSearchRec Listing;
+        String Folder;
+        std::shared_ptr<const TOpenFolder> Held;
+    };
+
+    bool AddEntry(TSearchEntry::TKind kind, const String &text, const TLevel *level = nullptr);
+    bool AddFile(const TLevel &level);
+    // Opens the sub-folder of the top level named by its current entry.
+    // False once the search stopped.
+    bool Enter(std::vector<TLevel> &levels);
+
+    TSearchEntries &FEntries;
+    const TMasks &FIncludeMasks;
+    const TMasks &FExcludeMasks;
+    bool FIncludeSubFolders;
+    std::size_t FMaxOpenFolders;
+};

@@ -1,0 +1,234 @@
+// The search's pieces on the other cores: the readers examine files ahead of
+// the hand-out, yet what the window is given, and in which order, is the same
+// with one reader and with many; what a reader looks up comes before its
+// read; pause, stop and the end leave no thread behind.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include "app/searchreaders.h"
+#include "app/searchwalker.h"
+#include "test_searchthread_support.h"
+
+using namespace searchtest;
+
+namespace {
+// What the window was given, in order: each label text with the rows there
+// were when it was shown, then every row's cells and lines.
+struct TShown {
+    std::vector<std::pair<String, int32>> Labels;
+    std::vector<std::vector<String>> Rows;
+
+    bool operator==(const TShown &) const = default;
+};
+
+void PrintTo(const TShown &shown, std::ostream *out)
+{
+    for (const auto &[text, rows] : shown.Labels)
+        *out << "\n  " << rows << " " << text.toStdString();
+    for (const std::vector<String> &row : shown.Rows) {
+        *out << "\n ";
+        for (const String &cell : row)
+            *out << " | " << cell.toStdString();
+    }
+}
+
+TShown SearchAndRecord(const TRequest &request)
+{
+    TSearchWindow w;
+    TShown shown;
+    w.Label->OnText = [&](const String &text) { shown.Labels.emplace_back(text, w.Rows()); };
+    Search(w, request);
+    for (int32 row = 0; row < w.Rows(); ++row) {
+        std::vector<String> cells;
+        // Reading a file may move its access time on, so a second search of
+        // the same tree may differ there.
+        for (int32 column : {0, 1, 2, 4, 5})
+            cells.push_back(w.Grid->GetCell(column, row));
+        const TFileHit &hit = *w.Hit(row);
+        cells.push_back(hit.FileName);
+        cells.push_back(hit.Path);
+        for (int32 line = 0; line < hit.Lines->Count(); ++line)
+            cells.push_back(QString::number(hit.Lines->GetNumber(line)) + ":" + hit.Lines->GetText(line));
+        shown.Rows.push_back(cells);
+    }
+    return shown;
+}
+
+// Runs the search with the process held to one core, so that it has one reader.
+TShown SearchOnOneCore(const TRequest &request)
+{
+    cpu_set_t all, one;
+    EXPECT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    EXPECT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    EXPECT_EQ(TSearchReaders::DefaultCount(), 1u);
+    TShown shown = SearchAndRecord(request);
+    EXPECT_EQ(sched_setaffinity(0, sizeof(all), &all), 0);
+    return shown;
+}
+
+QByteArray Utf16(const QString &text, bool bigEndian)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+        bytes += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1} : QByteArray{&low, 1} + QByteArray{&high, 1};
+    }
+    return bytes;
+}
+
+void SetTimes(const String &path, time_t access, time_t modification)
+{
+    const timeval times[2] = {{access, 0}, {modification, 0}};
+    ASSERT_EQ(utimes(QFile::encodeName(path).constData(), times), 0);
+}
+
+const char *const NotUtf8Name = "/sub2/bad\xFF.txt";
+
+// Every kind of entry, encoding, line end and name the walk meets, in
+// several folders, with enough files that the readers run ahead.
+void MakeEveryCase(const TTree &tree)
+{
+    for (int folder = 0; folder < 6; ++folder) {
+        const String sub = QString("sub%1/deeper%2").arg(folder).arg(folder % 2);
+        tree.Folder(sub);
+        for (int i = 0; i < 40; ++i) {
+            const String name = QString("%1/f%2").arg(sub).arg(i);
+            switch (i % 8) {
+            case 0: tree.File(name + ".txt", "one\nNeedle here\r\nno\rneedle again\n"); break;
+            case 1: tree.File(name + ".log", "\xEF\xBB\xBFutf8 n\xC3\xA9""edle NEEDLE\n"); break;
+            case 2: tree.File(name + ".txt", "\xFF\xFE" + Utf16("a\r\nthe needle\r\n", false)); break;
+            case 3: tree.File(name + ".txt", "\xFE\xFF" + Utf16("needle\nneedle\nneedle\n", true)); break;
+            case 4: tree.File(name + ".txt", "ansi \xE9 needle\n"); break;
+            case 5: tree.File(name + ".c", QByteArray(3000, 'x') + "\n needle"); break;
+            case 6: tree.File("old" + QString::number(i) + name.section('/', -1) + ".txt", "needle\n"); break;
+            default: tree.File(name + ".bin", QByteArray("needle\0\1\2", 9)); break;
+            }
+        }
+        tree.File(sub + "/a-long.c", QByteArray(300000, 'y') + "needle\n");
+        tree.File(sub + QString("/data%1.bin").arg(folder), QByteArray(1536 * folder, 'z'));
+        tree.File(sub + "/n\xC3\xA4me.txt", "needle\n");
+    }
+    ASSERT_EQ(mkfifo(QFile::encodeName(tree.Path("sub0/pipe.txt")).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link("sub1", tree.Path("sub0/loop")));
+    ASSERT_TRUE(QFile::link("missing.txt", tree.Path("sub0/dangling.txt")));
+    ASSERT_TRUE(QFile::link("deeper0/f0.txt", tree.Path("sub0/link.txt")));
+    const QByteArray notUtf8 = QFile::encodeName(tree.Root) + NotUtf8Name;
+    const int fd = ::open(notUtf8.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "needle\n", 7), 7);
+    ::close(fd);
+    // Fixed times, so that the date filter below picks a known half.
+    QDirIterator it(tree.Root, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    for (int i = 0; it.hasNext(); ++i) {
+        const String path = it.next();
+        if (!QFileInfo(path).isFile())
+            continue;
+        SetTimes(path, 1600000000 + i * 3600, 1500000000 + i * 86400);
+    }
+}
+} // namespace
+
+TEST(SearchPipeline, OneReaderAndManyGiveTheWindowTheSameCallsInTheSameOrder)
+{
+    TTree tree;
+    MakeEveryCase(tree);
+    TSearchFilters sized;
+    sized.MinimunFileSize = true;
+    sized.MinimunSize = 2;
+    sized.MinimunSizeUnit = 1; // 2 KB
+    TSearchFilters dated;
+    dated.TimeStamp = dated.TimeStampTo = true;
+    dated.TimeStampToDate = 44000; // 2020-06-18
+    const TRequest requests[] = {
+        {.Paths = {tree.Root}, .Include = {"*.txt", "*.log", "[a-c]*.c", "data?.bin", "*.bin"}, .Exclude = {"old*"},
+         .Text = "needle", .Lines = 2},
+        {.Paths = {tree.Root}, .Text = "NEEDLE", .CaseSensitive = true},
+        {.Paths = {tree.Path("sub1"), tree.Path("sub0")}, .Include = {"*"}, .Text = "n\u00E9edle"},
+        {.Paths = {tree.Root}, .Include = {"*"}},
+        {.Paths = {tree.Root + "/"}, .Include = {"*.txt"}, .SubFolders = false},
+        {.Paths = {tree.Root}, .Include = {"*"}, .Filters = sized},
+        {.Paths = {tree.Root}, .Include = {"*"}, .Text = "needle", .Filters = dated},
+    };
+    for (const TRequest &request : requests) {
+        SCOPED_TRACE(request.Text.toStdString() + " " + request.Include.front().toStdString());
+        const TShown many = SearchAndRecord(request);
+        const TShown one = SearchOnOneCore(request);
+        EXPECT_FALSE(many.Labels.empty());
+        EXPECT_EQ(many.Labels.back().first, "Finished");
+        EXPECT_EQ(one, many);
+    }
+    // Not every request is empty, and the folder's own separator is not doubled.
+    const TShown all = SearchAndRecord(requests[0]);
+    EXPECT_GT(all.Rows.size(), 100u);
+    for (const auto &[text, rows] : all.Labels)
+        EXPECT_FALSE(text.contains("//")) << text.toStdString();
+    const TShown flat = SearchAndRecord(requests[4]);
+    for (const auto &[text, rows] : flat.Labels)
+        EXPECT_FALSE(text.contains("//")) << text.toStdString();
+    // QTemporaryDir cannot remove a name that is not UTF-8.
+    ::unlink((QFile::encodeName(tree.Root) + NotUtf8Name).constData());
+}
+
+// The file's size and times come from before it is read: reading a file
+// whose access time is older than its modification moves the access time on.
+TEST(SearchPipeline, ATextSearchShowsTheLastAccessTheFileHadBeforeItWasRead)
+{
+    TTree tree;
+    const String path = tree.File("read.txt", "needle\n");
+    SetTimes(path, 946684800, time(nullptr) - 60); // accessed 2000-01-01, modified a minute ago
+    for (const bool filtered : {false, true}) {
+        SCOPED_TRACE(filtered);
+        SetTimes(path, 946684800, time(nullptr) - 60);
+        TRequest request{.Paths = {tree.Root}, .Text = "needle"};
+        request.Filters.MaximunFileSize = filtered;
+        request.Filters.MaximunSize = 1000;
+        TSearchWindow w;
+        Search(w, request);
+        ASSERT_EQ(w.Rows(), 1);
+        EXPECT_EQ(w.Grid->GetCell(3, 0), "01/01/2000 00:00:00");
+    }
+}
+
+// A file removed, or replaced by a folder, after the walk listed it and
+// before a reader came to it is passed over like one that cannot be read.
+TEST(SearchPipeline, AFileGoneBetweenItsListingAndItsReadingIsPassedOver)
+{
+    const TTextPattern pattern("needle", false);
+    for (const TTextPattern *text : {&pattern, static_cast<const TTextPattern *>(nullptr)}) {
+        SCOPED_TRACE(text ? "text" : "names only");
+        TTree tree;
+        tree.File("keeper.txt", "needle\n");
+        const String removed = tree.File("removed.txt", "needle\n");
+        const String nowFolder = tree.File("now-folder.txt", "needle\n");
+        TSearchEntries entries({});
+        const std::vector<TMask> everything{TMask("*")};
+        TSearchWalker(entries, everything, {}, true, 64).Walk(tree.Root);
+        entries.Close();
+        ASSERT_TRUE(QFile::remove(removed));
+        ASSERT_TRUE(QFile::remove(nowFolder));
+        ASSERT_TRUE(QDir().mkdir(nowFolder));
+        std::vector<String> listed;
+        for (TSearchEntry *entry = entries.NextFile(); entry; entry = entries.NextFile()) {
+            TSearchReaders::Examine(*entry, {text, 10, TSearchFilters()}, entries.StopFlag());
+            if (entry->Row)
+                listed.push_back(entry->Row->Cells[0].Text);
+        }
+        EXPECT_EQ(listed, std::vector<String>{"keeper.txt"});
+    }
+}
