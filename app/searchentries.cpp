@@ -7,7 +7,10 @@
 namespace {
 // Entries the walker fills before it shows them to the others, and entries
 // the hand-out takes before it gives their room back: each costs the lock.
-constexpr uint64 PublishRun = 64;
+constexpr uint64 PublishRun = 256;
+constexpr std::size_t FilePublishRun = 16;
+// Files that make it worth waking a reader.
+constexpr std::size_t ReaderWakeFiles = 16;
 constexpr uint64 ReleaseRun = 64;
 
 std::size_t TextBytes(const String &text) { return std::size_t(text.size()) * sizeof(char16_t); }
@@ -29,6 +32,14 @@ void TSearchEntries::Stop()
     FWalkerWakes.notify_all();
     FReadersWake.notify_all();
     FHandOutWakes.notify_all();
+}
+
+void TSearchEntries::WakeReadersLocked(bool urgent)
+{
+    if (FReadersWaitingForRoom > 0 && ReaderHasRoom())
+        FReadersWake.notify_all();
+    else if (FReadersWaitingForFiles > 0 && FUnclaimedFiles >= (urgent ? 1 : ReaderWakeFiles))
+        FReadersWake.notify_one();
 }
 
 // ---- The walker
@@ -56,8 +67,10 @@ TSearchEntry *TSearchEntries::NewEntry()
 
 void TSearchEntries::Append()
 {
-    const std::size_t bytes = TextBytes(SlotOf(FFilled).Entry.Text);
-    SlotOf(FFilled).TextBytes = bytes;
+    TSlot &slot = SlotOf(FFilled);
+    const std::size_t bytes = TextBytes(slot.Entry.Text);
+    slot.TextBytes = bytes;
+    FFilledFiles += slot.Entry.Kind == TSearchEntry::ekFile;
     FFilledBytes += bytes;
     FBytesRoom -= std::min(FBytesRoom, bytes);
     if (++FFilled - FListed >= PublishRun)
@@ -76,8 +89,8 @@ void TSearchEntries::PublishLocked()
     if (FFilled != FListed) {
         FListed = FFilled;
         FTextBytes += std::exchange(FFilledBytes, 0);
-        if (FReadersWaiting > 0)
-            FReadersWake.notify_all();
+        FUnclaimedFiles += std::exchange(FFilledFiles, 0);
+        WakeReadersLocked();
         if (FHandOutWaiting > 0)
             FHandOutWakes.notify_one();
     }
@@ -136,15 +149,19 @@ TSearchEntry *TSearchEntries::NextFile()
             return nullptr;
         while (FClaimed < FListed && SlotOf(FClaimed).Entry.Kind != TSearchEntry::ekFile)
             ++FClaimed;
-        if (FClaimed < FListed && ReaderHasRoom()) {
+        const bool fileListed = FClaimed < FListed;
+        if (fileListed && ReaderHasRoom()) {
             ++FFilesAhead;
+            --FUnclaimedFiles;
+            WakeReadersLocked(); // the next reader, while many files wait
             return &SlotOf(FClaimed++).Entry;
         }
-        if (FClosed && FClaimed == FListed)
+        if (FClosed && !fileListed)
             return nullptr;
-        ++FReadersWaiting;
+        int &waiting = fileListed ? FReadersWaitingForRoom : FReadersWaitingForFiles;
+        ++waiting;
         FReadersWake.wait(lock);
-        --FReadersWaiting;
+        --waiting;
     }
 }
 
@@ -180,6 +197,8 @@ TSearchEntry *TSearchEntries::Next()
             return nullptr;
         if (FindReadyLocked())
             return &SlotOf(FNextOut).Entry;
+        if (FClaimed <= FReadyEnd)
+            WakeReadersLocked(true); // the file it waits for is not taken yet
         ++FHandOutWaiting;
         FHandOutWakes.wait(lock);
         --FHandOutWaiting;
@@ -232,6 +251,5 @@ void TSearchEntries::GiveBackReleasedLocked()
     FRowBytes -= std::exchange(FReleasedRows, 0);
     if (FWalkerWaiting > 0)
         FWalkerWakes.notify_one();
-    if (FReadersWaiting > 0)
-        FReadersWake.notify_all();
+    WakeReadersLocked();
 }

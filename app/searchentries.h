@@ -106,6 +106,11 @@ private:
     struct TFolderHold;
     void FolderReleased();
     bool ReaderHasRoom() const;
+    // Wakes the readers waiting for room when there is room again, else a
+    // reader when enough files wait for one, or any file when urgent (the
+    // hand-out waits for it): a reader woken for every file would cost more
+    // than it saves.
+    void WakeReadersLocked(bool urgent = false);
     void PublishLocked();
     void GiveBackReleasedLocked();
     bool FindReadyLocked();
@@ -117,7 +122,10 @@ private:
     std::mutex FLock;
     std::condition_variable FWalkerWakes, FReadersWake, FHandOutWakes;
     std::size_t FHeldFolders = 0;
-    int FWalkerWaiting = 0, FReadersWaiting = 0, FHandOutWaiting = 0;
+    int FWalkerWaiting = 0, FHandOutWaiting = 0;
+    // Readers waiting for a file to be listed, and for room to examine one.
+    int FReadersWaitingForFiles = 0, FReadersWaitingForRoom = 0;
+    std::size_t FUnclaimedFiles = 0;
     bool FClosed = false;
     uint64 FListed = 0;   // entries the others may see
     uint64 FClaimed = 0;  // the readers' next entry to look at
@@ -127,7 +135,7 @@ private:
     // The walker's own: entries filled but not yet published, their texts,
     // and the room it may still fill without asking.
     uint64 FFilled = 0;
-    std::size_t FFilledBytes = 0;
+    std::size_t FFilledBytes = 0, FFilledFiles = 0;
     uint64 FRoomEnd = 0;
     std::size_t FBytesRoom = 0;
     // The hand-out's own: entries known to be ready, and released ones not

@@ -1,5 +1,6 @@
 #include "app/searchreaders.h"
 
+#include <pthread.h>
 #include <sched.h>
 
 #include "app/tmythread_class.h"
@@ -56,6 +57,7 @@ std::size_t TSearchReaders::DefaultCount()
 
 void TSearchReaders::Run()
 {
+    pthread_setname_np(pthread_self(), "search reader");
     while (TSearchEntry *entry = FEntries.NextFile())
         FEntries.Examined(*entry, Examine(*entry, FJob, FEntries.StopFlag()));
 }

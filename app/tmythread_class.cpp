@@ -1,6 +1,7 @@
 #include "app/tmythread_class.h"
 
 #include <exception>
+#include <pthread.h>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -88,6 +89,7 @@ void TMyThread::StopSearch()
 // holds too.
 void TMyThread::Execute()
 {
+    pthread_setname_np(pthread_self(), "search");
     RunSearch();
     Terminate();
     Synchronize(&TMyThread::SyncFinished);
@@ -143,7 +145,10 @@ int32 TMyThread::SearchFolder(const String &folder, const TMasks &includeMasks, 
                               bool includeSubFolders)
 {
     TSearchWalker walker(Entries, includeMasks, excludeMasks, includeSubFolders, MaxOpenFolders);
-    std::thread walk([&walker, &folder] { walker.Walk(folder); });
+    std::thread walk([&walker, &folder] {
+        pthread_setname_np(pthread_self(), "search walker");
+        walker.Walk(folder);
+    });
     // A hand-out that ends early, by a stop or an error, ends the walk too.
     struct TJoin {
         TSearchEntries &Entries;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QTimer>
 
 #include <array>
 #include <chrono>
@@ -15,31 +16,22 @@
 
 #include "platform/rtl/exceptions.h"
 
-// A synchronous call is a round trip between two threads. Blocking and waking
-// through the kernel costs tens of microseconds per trip, so both sides first
-// spin briefly on an atomic: the worker for its call to be done, the main
-// thread for the next call to arrive. Only after the spin budget do they
-// sleep (the worker on a condition variable, the main thread in its event
-// loop or in WaitFor). While a worker runs and has called lately, the main
-// thread spins longer for the next call: a worker that examines a file
-// between two calls would otherwise find it asleep and pay a kernel wake-up
-// for nearly every call. Every flag that decides whether to sleep is written
-// before the other side's sleeper count or serving flag is read, all in
-// sequentially consistent order, so one of the two always sees the other and
-// no wake-up is lost.
+// Nobody spins. A worker that waits for its synchronous call, or for room
+// among its posted calls, sleeps on a condition variable; the main thread
+// serves calls from its event loop, at most once a frame for posted calls,
+// and sleeps in the event loop when there is nothing to do. Whoever makes a
+// change that a sleeper waits for writes it, then looks at the sleeper count
+// or the serving flag, with a sequentially consistent fence between the two,
+// and the sleeper counts itself before it looks at the change the same way,
+// so one of the two always sees the other and no wake-up is lost.
 
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// How long a side spins before it blocks.
-constexpr auto SpinBudget = std::chrono::microseconds(20);
-// How long the main thread spins for the next call while a worker is busy
-// between calls, and how recent its last call must be for that.
-constexpr auto BusyWorkerSpinBudget = std::chrono::microseconds(100);
-constexpr auto BusyWorkerWindow = std::chrono::milliseconds(3);
-// How long the event loop's turn at serving calls may last, so that painting
-// and input never wait longer.
-constexpr auto ServeSlice = std::chrono::milliseconds(8);
+// The main thread takes posted calls once a frame, for at most a slice of
+// it, so that painting and input never wait longer.
+constexpr auto FrameInterval = std::chrono::milliseconds(16);
+constexpr auto ServeSlice = std::chrono::milliseconds(10);
 
 const std::thread::id MainThreadId = std::this_thread::get_id();
 
@@ -48,51 +40,19 @@ bool OnMainThread() { return std::this_thread::get_id() == MainThreadId; }
 // The thread object whose Execute runs on this thread, if any.
 thread_local TThread *RunningThread = nullptr;
 
-void CpuRelax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    _mm_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
-
-// Spins until ready() holds or the budget is spent; returns ready().
-// The clock is read only once a first round of spinning has not been enough.
-template <class Ready>
-bool SpinUntil(Ready ready, Clock::duration budget = SpinBudget)
-{
-    const auto spinRound = [&ready] {
-        for (int i = 0; i < 64; ++i) {
-            if (ready())
-                return true;
-            CpuRelax();
-        }
-        return false;
-    };
-    if (spinRound())
-        return true;
-    const auto deadline = Clock::now() + budget;
-    while (Clock::now() < deadline) {
-        if (spinRound())
-            return true;
-    }
-    return ready();
-}
-
-// Where threads sleep once spinning has not been enough. Wakers pay for the
-// lock only when somebody sleeps.
+// Where threads sleep until a change. Wakers pay for the lock only when
+// somebody sleeps.
 class WakeChannel {
 public:
-    // beforeSleeping runs when spinning has not been enough.
     template <class Ready, class BeforeSleeping>
-    void Wait(Ready ready, BeforeSleeping beforeSleeping, Clock::duration spinBudget = SpinBudget)
+    void Wait(Ready ready, BeforeSleeping beforeSleeping)
     {
-        if (SpinUntil(ready, spinBudget))
+        if (ready())
             return;
         beforeSleeping();
         std::unique_lock lock(FLock);
         FSleepers.fetch_add(1);
+        std::atomic_thread_fence(std::memory_order_seq_cst);
         while (!ready())
             FWoken.wait(lock);
         FSleepers.fetch_sub(1);
@@ -101,6 +61,7 @@ public:
     // Call after the change that makes a sleeper ready.
     void WakeAll()
     {
+        std::atomic_thread_fence(std::memory_order_seq_cst);
         if (FSleepers.load() == 0)
             return;
         { std::lock_guard lock(FLock); }
@@ -195,33 +156,34 @@ WakeChannel &CallQueuedOrThreadEnded = *new WakeChannel;
 // True while the main thread is in a loop that looks at the queue again
 // without being woken through the event loop (also while it runs a call).
 alignas(64) std::atomic<bool> MainThreadPolling{false};
-// True while an event that will serve the queue is on its way.
+// True while an event (or the frame's timer) that will serve the queue is on
+// its way; the same for an event that serves a synchronous call at once.
 alignas(64) std::atomic<bool> ServeEventPosted{false};
-// Threads whose Execute runs.
-alignas(64) std::atomic<int> RunningWorkers{0};
-// When the main thread last ran a call; only the main thread uses it.
-Clock::time_point LastCallServed;
-
-// How long the main thread spins for the next call before it blocks.
-Clock::duration MainThreadSpinBudget()
-{
-    return RunningWorkers.load() > 0 && Clock::now() - LastCallServed < BusyWorkerWindow ? Clock::duration(BusyWorkerSpinBudget)
-                                                                       : Clock::duration(SpinBudget);
-}
-
+alignas(64) std::atomic<bool> SyncServeEventPosted{false};
+// When the main thread last began to serve; only the main thread uses it.
+Clock::time_point LastServe;
 void ServeFromEventLoop();
+void ServeNow();
 
-void PostServeEvent()
+void PostEvent(std::atomic<bool> &posted, void (*serve)())
 {
-    if (ServeEventPosted.exchange(true))
+    if (posted.exchange(true))
         return;
     QCoreApplication *app = QCoreApplication::instance();
     if (!app) {
-        ServeEventPosted.store(false);
+        posted.store(false);
         return;
     }
-    QMetaObject::invokeMethod(app, &ServeFromEventLoop, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(app, serve, Qt::QueuedConnection);
 }
+
+void ServeSynchronousCalls()
+{
+    SyncServeEventPosted.store(false);
+    ServeNow();
+}
+
+void PostServeEvent() { PostEvent(ServeEventPosted, &ServeFromEventLoop); }
 
 // Rings of threads that post calls; the main thread serves them.
 std::mutex &RingsLock = *new std::mutex;
@@ -265,7 +227,9 @@ public:
             FHeadSeen = FHead.load(std::memory_order_acquire);
             if (FNext - FHeadSeen >= Capacity) {
                 Publish();
-                CallsDone.Wait([this] { return FNext - FHead.load() < Capacity; }, PostServeEvent);
+                // Half the ring at once, so that the two threads do not
+                // take turns at every slot.
+                CallsDone.Wait([this] { return FNext - FHead.load() <= Capacity / 2; }, PostServeEvent);
                 FHeadSeen = FHead.load(std::memory_order_acquire);
             }
         }
@@ -295,15 +259,10 @@ public:
         FPendingGate = &gate;
     }
     bool Drained() const { return FHead.load() == FTail.load() && !FServing.load(); }
-    // Spins while the main thread works through the ring, which may take
-    // longer than a spin budget: a sleep would add a wake-up to every wait.
     void WaitUntilDrained()
     {
         FPendingGate = nullptr;
         Publish();
-        uint64 head = FHead.load();
-        while (!Drained() && SpinUntil([&] { return Drained() || FHead.load() != head; }))
-            head = FHead.load();
         CallsDone.Wait([this] { return Drained(); }, PostServeEvent);
     }
     // Raises the exception a posted call raised, if any, once.
@@ -362,14 +321,12 @@ public:
             }
         }
         FHead.store(head, std::memory_order_release);
-        if (head != first)
-            LastCallServed = Clock::now();
         return head != first;
     }
     void EndServing() { FServing.store(false); } // the last access to the ring
 
 private:
-    static constexpr uint64 Capacity = 1024;
+    static constexpr uint64 Capacity = 16384;
     static constexpr uint64 PublishRun = 32;
     static constexpr uint64 HeadRun = 16;
 
@@ -488,7 +445,6 @@ void RunCall(SyncCall *call)
     } catch (...) {
         call->error = std::current_exception();
     }
-    LastCallServed = Clock::now();
     call->done.store(true); // the worker may return at once: no access after this
     CallsDone.WakeAll();
 }
@@ -503,14 +459,35 @@ bool RunQueuedCall()
     return true;
 }
 
+// Posted calls wait for the next frame; a synchronous call, whose worker
+// waits, is served at once.
 void ServeFromEventLoop()
+{
+    const auto since = Clock::now() - LastServe;
+    if (!Queue.Empty() || since >= FrameInterval) {
+        ServeNow();
+        return;
+    }
+    static QTimer *const frame = [] {
+        auto *timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer, &QTimer::timeout, &ServeNow);
+        return timer;
+    }();
+    // The serve event stays counted as on its way until the timer serves.
+    frame->start(int(std::chrono::ceil<std::chrono::milliseconds>(FrameInterval - since).count()));
+}
+
+// Serves what is ready for at most a slice; what comes meanwhile, or is left,
+// makes a new serve event, which waits for the next frame.
+void ServeNow()
 {
     ServeEventPosted.store(false);
     PollingScope polling;
-    const auto sliceEnd = Clock::now() + ServeSlice;
-    while (Clock::now() < sliceEnd) {
-        if (!RunQueuedCall() && !ServePosted() && !SpinUntil(WorkReady, MainThreadSpinBudget()))
-            break;
+    LastServe = Clock::now();
+    const auto sliceEnd = LastServe + ServeSlice;
+    while (Clock::now() < sliceEnd && (RunQueuedCall() || ServePosted())) {
     }
 }
 } // namespace
@@ -545,7 +522,6 @@ void TThread::Start()
 void TThread::Run()
 {
     RunningThread = this;
-    RunningWorkers.fetch_add(1);
     try {
         Execute();
         WaitForPosted();
@@ -559,7 +535,6 @@ void TThread::Run()
         std::erase(Rings, FPostRing.get());
     }
     FPostRing.reset();
-    RunningWorkers.fetch_sub(1);
     const bool freeSelf = FreeOnTerminate();
     FFinished.store(true); // the owner may free the object from here on
     if (freeSelf)
@@ -619,8 +594,7 @@ uint32 TThread::WaitFor()
         PollingScope polling;
         while (!Finished()) {
             if (!RunQueuedCall() && !ServePosted())
-                CallQueuedOrThreadEnded.Wait([this] { return Finished() || WorkReady(); }, [] {},
-                                             MainThreadSpinBudget());
+                CallQueuedOrThreadEnded.Wait([this] { return Finished() || WorkReady(); }, [] {});
         }
     } else {
         CallQueuedOrThreadEnded.Wait([this] { return Finished(); }, [] {});
@@ -639,12 +613,13 @@ void TThread::RunOnMainThread(TInvoker invoke, const void *procedure)
         RunningThread->WaitForPosted();
     SyncCall call{invoke, procedure};
     Queue.Push(call);
+    const auto serveAtOnce = [] { PostEvent(SyncServeEventPosted, &ServeSynchronousCalls); };
     if (!MainThreadPolling.load())
-        PostServeEvent();
+        serveAtOnce();
     CallQueuedOrThreadEnded.WakeAll();
-    // A call still waiting after the spin may be stuck behind a call that
-    // runs a nested event loop, which only events reach.
-    CallsDone.Wait([&call] { return call.done.load(); }, PostServeEvent);
+    // A call still waiting may be stuck behind a call that runs a nested
+    // event loop, which only events reach.
+    CallsDone.Wait([&call] { return call.done.load(); }, serveAtOnce);
     if (call.error)
         std::rethrow_exception(call.error);
 }
