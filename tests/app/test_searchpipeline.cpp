@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
@@ -231,4 +232,206 @@ TEST(SearchPipeline, AFileGoneBetweenItsListingAndItsReadingIsPassedOver)
         }
         EXPECT_EQ(listed, std::vector<String>{"keeper.txt"});
     }
+}
+
+namespace {
+// The threads of this process.
+int ThreadCount()
+{
+    int count = 0;
+    if (DIR *tasks = ::opendir("/proc/self/task")) {
+        while (const dirent *entry = ::readdir(tasks))
+            count += entry->d_name[0] != '.';
+        ::closedir(tasks);
+    }
+    return count;
+}
+
+void LargeTree(const TTree &tree, int folders, int files)
+{
+    for (int folder = 0; folder < folders; ++folder)
+        for (int i = tree.Folder(QString("d%1").arg(folder)).isEmpty() ? files : 0; i < files; ++i)
+            tree.File(QString("d%1/f%2.txt").arg(folder).arg(i), "hay\nneedle\n");
+}
+
+// Serves calls until the condition holds; false when it never does.
+bool ServeUntil(const std::function<bool()> &condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + TimeLimit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        CheckSynchronize();
+        std::this_thread::yield();
+    }
+    return true;
+}
+} // namespace
+
+// Paused, the window is given nothing more while the readers fill their room
+// ahead; stopped, every thread of the search ends, and what was shown is a
+// walk's beginning in walk order.
+TEST(SearchPipeline, PauseAndStopOnALargeTreeWithManyReaders)
+{
+    TTree tree;
+    LargeTree(tree, 40, 100);
+    const TShown whole = SearchAndRecord({.Paths = {tree.Root}, .Text = "needle"});
+    ASSERT_EQ(whole.Rows.size(), 4000u);
+    const int threadsBefore = ThreadCount();
+
+    TSearchWindow w;
+    TShown shown;
+    const std::unique_ptr<TMyThread> thread = NewSearch(w, {.Paths = {tree.Root}, .Text = "needle"});
+    w.Label->OnText = [&](const String &text) {
+        shown.Labels.emplace_back(text, w.Rows());
+        if (shown.Labels.size() == 500)
+            thread->PauseSearch();
+    };
+    thread->Start();
+    ASSERT_TRUE(ServeUntil([&] { return shown.Labels.size() >= 500; }));
+    const auto heldAt = shown.Labels.size();
+    const int32 rowsAt = w.Rows();
+    // However long it is served, a paused search gives the window nothing more.
+    for (int i = 0; i < 50; ++i) {
+        CheckSynchronize();
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(shown.Labels.size(), heldAt);
+    EXPECT_EQ(w.Rows(), rowsAt);
+    EXPECT_FALSE(thread->Finished());
+    thread->ContinueSearch();
+    ASSERT_TRUE(ServeUntil([&] { return shown.Labels.size() >= 2000; }));
+    thread->StopSearch();
+    ServeUntilFinished(*thread);
+    EXPECT_EQ(w.Label->Text(), "Finished");
+    // The readers and the walker were joined before "Finished"; the search
+    // thread itself ends a moment after.
+    EXPECT_TRUE(ServeUntil([&] { return ThreadCount() == threadsBefore; })) << ThreadCount();
+    // What was shown is the whole search's beginning, as one walk gives it.
+    ASSERT_LT(shown.Labels.size(), whole.Labels.size());
+    shown.Labels.pop_back(); // "Finished"
+    EXPECT_TRUE(std::equal(shown.Labels.begin(), shown.Labels.end(), whole.Labels.begin()));
+    ASSERT_LE(w.Rows(), int32(whole.Rows.size()));
+    for (int32 row = 0; row < w.Rows(); ++row)
+        EXPECT_EQ(w.Grid->GetCell(5, row), whole.Rows[std::size_t(row)][4]);
+}
+
+// A pause made at once after the start, before the thread has run a line,
+// holds the search before its first entry.
+TEST(SearchPipeline, APauseMadeRightAfterTheStartHolds)
+{
+    TTree tree;
+    LargeTree(tree, 2, 20);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        SCOPED_TRACE(attempt);
+        TSearchWindow w;
+        const std::unique_ptr<TMyThread> thread = NewSearch(w, {.Paths = {tree.Root}});
+        thread->Start();
+        thread->PauseSearch();
+        for (int i = 0; i < 5; ++i) {
+            CheckSynchronize();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(w.Label->Texts.empty());
+        thread->StopSearch();
+        ServeUntilFinished(*thread);
+        // The stop wakes the walk, which still examines the entry it waited at.
+        EXPECT_LE(w.Label->Texts.size(), 2u);
+        EXPECT_EQ(w.Label->Text(), "Finished");
+    }
+}
+
+namespace {
+// Removes a tree however deep, one level at a time through open folders.
+void RemoveDeepTree(int parent, const char *name)
+{
+    std::vector<std::pair<int, std::string>> levels{{parent, name}};
+    while (!levels.empty()) {
+        const auto [at, folder] = levels.back();
+        const int fd = ::openat(at, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        std::string child;
+        if (fd >= 0) {
+            DIR *dir = ::fdopendir(::dup(fd));
+            while (const dirent *entry = dir ? ::readdir(dir) : nullptr) {
+                if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                    continue;
+                if (entry->d_type == DT_DIR && child.empty())
+                    child = entry->d_name;
+                else if (entry->d_type != DT_DIR)
+                    ::unlinkat(fd, entry->d_name, 0);
+            }
+            if (dir)
+                ::closedir(dir);
+        }
+        if (!child.empty()) {
+            levels.emplace_back(fd, child);
+            continue;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        ::unlinkat(at, folder.c_str(), AT_REMOVEDIR);
+        if (at != parent)
+            ::close(at);
+        levels.pop_back();
+    }
+}
+
+struct TDescriptorLimit {
+    rlimit Saved{};
+    explicit TDescriptorLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_NOFILE, &Saved);
+        rlimit lowered = Saved;
+        lowered.rlim_cur = std::min(limit, Saved.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~TDescriptorLimit() { setrlimit(RLIMIT_NOFILE, &Saved); }
+};
+} // namespace
+
+// A tree far deeper than the descriptors allow to hold open: the walk keeps
+// no level in the call stack, passes over the folders beyond what the
+// descriptors allow like unreadable ones, and ends with the files above.
+TEST(SearchPipeline, ATreeDeeperThanTheDescriptorLimitEndsFinishedWithTheFilesAbove)
+{
+    TTree tree;
+    const int root = ::open(QFile::encodeName(tree.Root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(root, 0);
+    int at = ::dup(root);
+    constexpr int Depth = 3000;
+    for (int level = 0; level < Depth; ++level) {
+        ASSERT_EQ(::mkdirat(at, "level", 0755), 0) << level;
+        const int next = ::openat(at, "level", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (level == 10 || level == Depth - 1) {
+            const int file = ::openat(next, level == 10 ? "shallow.txt" : "deep.txt", O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+            ASSERT_EQ(::write(file, "needle\n", 7), 7);
+            ::close(file);
+        }
+        ::close(at);
+        at = next;
+    }
+    ::close(at);
+    {
+        const TDescriptorLimit limit(256);
+        TSearchWindow w;
+        Search(w, {.Paths = {tree.Root}, .Text = "needle"});
+        EXPECT_EQ(w.Names(), std::vector<String>{"shallow.txt"});
+        EXPECT_EQ(w.Label->Text(), "Finished");
+    }
+    {
+        // With descriptors enough, the deepest file is found too.
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        if (limit.rlim_max >= rlim_t(Depth) + 512) {
+            const TDescriptorLimit raised(rlim_t(Depth) + 512);
+            TSearchWindow w;
+            Search(w, {.Paths = {tree.Root}, .Text = "needle"});
+            std::vector<String> names = w.Names();
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(names, (std::vector<String>{"deep.txt", "shallow.txt"}));
+        }
+    }
+    RemoveDeepTree(root, "level");
+    ::close(root);
 }
