@@ -165,16 +165,18 @@ TSearchEntry *TSearchEntries::NextFile()
     }
 }
 
+// Without the lock, unless the hand-out sleeps for this very entry.
 void TSearchEntries::Examined(TSearchEntry &entry, std::size_t rowBytes)
 {
-    std::lock_guard lock(FLock);
     TSlot &slot = SlotOf(entry.Sequence);
-    slot.Examined = true;
     slot.RowBytes = rowBytes;
-    FRowBytes += rowBytes;
-    // The hand-out waits for the oldest entry it has not handed out.
-    if (FHandOutWaiting > 0 && entry.Sequence == FReadyEnd)
+    FRowBytes.fetch_add(rowBytes);
+    slot.Examined.store(true);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (FHandOutWaitsFor.load() == entry.Sequence) {
+        std::lock_guard lock(FLock);
         FHandOutWakes.notify_one();
+    }
 }
 
 void TSearchEntries::Close()
@@ -199,9 +201,17 @@ TSearchEntry *TSearchEntries::Next()
             return &SlotOf(FNextOut).Entry;
         if (FClaimed <= FReadyEnd)
             WakeReadersLocked(true); // the file it waits for is not taken yet
+        // A reader that examines it now sees this, or this sees its result.
+        FHandOutWaitsFor.store(FReadyEnd < FListed ? FReadyEnd : NoEntry);
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        if (FReadyEnd < FListed && SlotOf(FReadyEnd).Examined.load()) {
+            FHandOutWaitsFor.store(NoEntry);
+            continue;
+        }
         ++FHandOutWaiting;
         FHandOutWakes.wait(lock);
         --FHandOutWaiting;
+        FHandOutWaitsFor.store(NoEntry);
     }
 }
 
@@ -211,7 +221,7 @@ bool TSearchEntries::FindReadyLocked()
     FReadyEnd = FNextOut;
     while (FReadyEnd < FListed) {
         const TSlot &slot = SlotOf(FReadyEnd);
-        if (slot.Entry.Kind == TSearchEntry::ekFile && !slot.Examined)
+        if (slot.Entry.Kind == TSearchEntry::ekFile && !slot.Examined.load(std::memory_order_acquire))
             break;
         ++FReadyEnd;
     }
@@ -226,7 +236,7 @@ void TSearchEntries::Release(TSearchEntry &entry)
         ++FReleasedFiles;
         FReleasedRows += slot.RowBytes;
     }
-    slot.Examined = false;
+    slot.Examined.store(false, std::memory_order_relaxed);
     slot.RowBytes = 0;
     entry.Kind = TSearchEntry::ekShown;
     entry.Text.clear();

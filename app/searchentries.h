@@ -98,7 +98,9 @@ public:
 private:
     struct TSlot {
         TSearchEntry Entry;
-        bool Examined = false; // the lock's
+        // Set by the reader without the lock; the hand-out reads it under
+        // the lock, or sees it through FHandOutWaitsFor.
+        std::atomic<bool> Examined{false};
         std::size_t TextBytes = 0;
         std::size_t RowBytes = 0;
     };
@@ -130,7 +132,11 @@ private:
     uint64 FListed = 0;   // entries the others may see
     uint64 FClaimed = 0;  // the readers' next entry to look at
     uint64 FReleased = 0; // entries handed out
-    std::size_t FTextBytes = 0, FFilesAhead = 0, FRowBytes = 0;
+    std::size_t FTextBytes = 0, FFilesAhead = 0;
+    std::atomic<std::size_t> FRowBytes{0};
+    // The entry the hand-out sleeps for, or NoEntry.
+    static constexpr uint64 NoEntry = ~uint64(0);
+    std::atomic<uint64> FHandOutWaitsFor{NoEntry};
 
     // The walker's own: entries filled but not yet published, their texts,
     // and the room it may still fill without asking.
