@@ -102,8 +102,9 @@ void TForm1::actionOpenFileFolderExecute(TObject *)
 
 void TForm1::CopyColumnToClipboard(int32 column)
 {
-    // The clipboard takes valid Unicode only: a name with bytes that are not
-    // UTF-8 goes in a form that still names the same file.
+    // The clipboard takes valid Unicode only, and the text is pasted into
+    // shells: a name with bytes that are not UTF-8 or with control
+    // characters goes in a quoted form that still names the same file.
     TStringList texts;
     const TKxIntList &selected = *pStringGrid->GetSelectedRows();
     if (selected.Count() > 0) {
