@@ -262,6 +262,36 @@ TEST_F(ResultsOfTheWindow, OpenFolderOpensTheFilesFolderOrNothingForAFileThatIsG
     EXPECT_EQ(TCommonCustomForm::ActiveModalForm(), nullptr);
 }
 
+// The process's current folder for the life of the object.
+struct TCurrentFolder {
+    explicit TCurrentFolder(const String &folder) { EXPECT_TRUE(QDir::setCurrent(folder)); }
+    ~TCurrentFolder() { QDir::setCurrent(Saved); }
+    const String Saved = QDir::currentPath();
+};
+
+// Files and folders found under a relative folder go to the shell as
+// absolute paths, also when the folder's name reads like an address.
+TEST_F(ResultsOfTheWindow, FilesUnderARelativeFolderOpenAsAbsolutePaths)
+{
+    for (const char *folder : {"http:", "mailto:x", "https:"}) {
+        Tree.Folder(folder);
+        Tree.File(folder + String("/a.txt"), "needle\n");
+    }
+    const TCurrentFolder current(Tree.Root);
+    ASSERT_TRUE(Search({.Paths = "http:;mailto:x;https:", .Text = "needle"}));
+    ASSERT_EQ(Rows(), 3);
+    for (int32 row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const String path = Cell(5, row);
+        ASSERT_FALSE(path.startsWith("/")) << path.toStdString();
+        SelectRow(row);
+        Opened.clear();
+        F().actionOpenFile->Execute();
+        F().actionOpenFileFolder->Execute();
+        EXPECT_EQ(Opened, (TNames{Tree.Path(path), Tree.Path(ExtractFilePath(path))}));
+    }
+}
+
 TEST_F(ResultsOfTheWindow, AltRShowsTheFirstRowAgain)
 {
     SearchEight();
