@@ -28,6 +28,13 @@ void ShowMessageWindow(const TShow &show)
     helper->Release();
 }
 
+// The shell takes a relative path that starts like "http:" or "mailto:" for
+// an address; an absolute path always names the file.
+String AbsolutePath(const String &path)
+{
+    return path.startsWith(PathDelim) ? path : IncludeTrailingPathDelimiter(GetCurrentDir()) + path;
+}
+
 // Opens target with the shell; a failure the shell reports is shown.
 void ShellOpen(TWindowHandle window, const String &target)
 {
@@ -76,7 +83,7 @@ void TForm1::actionOpenFileExecute(TObject *)
 {
     const String path = pStringGrid->GetCell(PathColumn, pStringGrid->GetSelected());
     if (FileExists(path))
-        ShellOpen(Handle(), path);
+        ShellOpen(Handle(), AbsolutePath(path));
     else
         ShowMessageWindow([&](TMessageDialogHelper &helper) {
             helper.ShowFileNotFound(AppInfo->GetProductName(), path);
@@ -93,7 +100,7 @@ void TForm1::actionOpenFileFolderExecute(TObject *)
         return;
     const String folder = ExtractFilePath(path);
     if (DirectoryExists(folder))
-        ShellOpen(Handle(), folder);
+        ShellOpen(Handle(), AbsolutePath(folder));
     else
         ShowMessageWindow([&](TMessageDialogHelper &helper) {
             helper.ShowDirectoryNotFound(AppInfo->GetProductName(), folder);
@@ -102,8 +109,9 @@ void TForm1::actionOpenFileFolderExecute(TObject *)
 
 void TForm1::CopyColumnToClipboard(int32 column)
 {
-    // The clipboard takes valid Unicode only: a name with bytes that are not
-    // UTF-8 goes in a form that still names the same file.
+    // The clipboard takes valid Unicode only, and the text is pasted into
+    // shells: a name with bytes that are not UTF-8 or with control
+    // characters goes in a quoted form that still names the same file.
     TStringList texts;
     const TKxIntList &selected = *pStringGrid->GetSelectedRows();
     if (selected.Count() > 0) {

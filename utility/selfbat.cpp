@@ -1,8 +1,16 @@
 #include "utility/selfbat.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/os/createprocess.h"
 #include "platform/rtl/encoding.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/filename.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/rtl/process.h"
 
@@ -13,13 +21,14 @@ String Quoted(const String &text)
 }
 
 // The path in quotes, checked to stand in one batch line as it is: the batch
-// has no escape for a quote, and the ANSI code page would replace what it
-// cannot hold, so a different file would be named.
+// has no escape for a quote, the system reads a path only up to a NUL, and
+// the ANSI code page would replace what it cannot hold, so a different file
+// would be named.
 String QuotedPath(const String &path)
 {
     const TEncoding *ansi = TEncoding::ANSI();
     const bool fits = !path.contains(u'"') && !path.contains(u'\r') && !path.contains(u'\n') &&
-                      ansi->GetString(ansi->GetBytes(path)) == path;
+                      !path.contains(QChar(0)) && ansi->GetString(ansi->GetBytes(path)) == path;
     if (!fits)
         throw EArgumentException("The path cannot stand in a batch line: " + path);
     return Quoted(path);
@@ -43,6 +52,47 @@ void AddBatchLines(TStrings &batch, const TStrings &files, const TStrings &folde
     }
     batch.Add("del /f /q " + QuotedPath(batchFile));
 }
+String SystemReason() { return String::fromLocal8Bit(std::strerror(errno)); }
+
+[[noreturn]] void RaiseCreateError(const String &fileName, const String &reason)
+{
+    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason));
+}
+
+// Removes an old regular file of the name, so that the batch goes into a new
+// one and never through a second name of another file. Anything else of the
+// name (a link, a folder, a FIFO) is refused without being opened.
+void ClearTheName(const QByteArray &path, const String &fileName)
+{
+    struct stat status {};
+    if (::lstat(path.constData(), &status) != 0)
+        return;
+    if (!S_ISREG(status.st_mode))
+        RaiseCreateError(fileName, "It exists and is not a regular file.");
+    if (::unlink(path.constData()) != 0)
+        RaiseCreateError(fileName, SystemReason());
+}
+
+// Writes the lines into a file made new under fileName, never through a link.
+void SaveToNewFile(const TStrings &lines, const String &fileName)
+{
+    TMemoryStream text;
+    lines.SaveToStream(text, TEncoding::ANSI());
+    const QByteArray path = FileNameToBytes(fileName);
+    ClearTheName(path, fileName);
+    const TOwnedHandle file(::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (file.Handle() < 0)
+        RaiseCreateError(fileName, SystemReason());
+    const auto *bytes = reinterpret_cast<const char *>(text.Memory());
+    for (int64 done = 0; done < text.Size();) {
+        const ssize_t n = ::write(file.Handle(), bytes + done, std::size_t(text.Size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, SystemReason()));
+        done += n;
+    }
+}
 } // namespace
 
 int32 RemoveFilesAndSelf(const TStrings &files, const TStrings &folders)
@@ -54,7 +104,7 @@ int32 RemoveFilesAndSelf(const TStrings &files, const TStrings &folders)
     } catch (const std::exception &) {
         return 0;
     }
-    batch.SaveToFile(batchFile, TEncoding::ANSI());
+    SaveToNewFile(batch, batchFile);
     if (!CreateProcessW("cmd.exe /c " + Quoted(batchFile)))
         return -1;
     ExitProcessNow(0);

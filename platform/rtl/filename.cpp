@@ -105,17 +105,33 @@ QByteArray FileNameToBytes(const String &fileName)
     return out;
 }
 
+namespace {
+bool isUndecodable(char16_t c) { return c >= EscapeBase + 0x80 && c <= EscapeBase + 0xFF; }
+
+// C0, DEL and C1: pasted into a shell or a terminal they act (a line break
+// runs what stands before it, ESC starts a terminal sequence).
+bool isControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+bool needsQuoting(QChar c) { return isUndecodable(c.unicode()) || isControl(c.unicode()); }
+
+// The bytes of c as \xHH each.
+String escapedBytes(QChar c)
+{
+    String escaped;
+    for (const char byte : FileNameToBytes(String(c)))
+        escaped += QString::asprintf("\\x%02x", unsigned(static_cast<unsigned char>(byte)));
+    return escaped;
+}
+} // namespace
+
 String FileNameAsText(const String &fileName)
 {
-    const auto undecodable = [](QChar c) {
-        return c.unicode() >= EscapeBase + 0x80 && c.unicode() <= EscapeBase + 0xFF;
-    };
-    if (std::none_of(fileName.begin(), fileName.end(), undecodable))
+    if (std::none_of(fileName.begin(), fileName.end(), needsQuoting))
         return fileName;
     String quoted = "$'";
     for (const QChar c : fileName) {
-        if (undecodable(c))
-            quoted += QString::asprintf("\\x%02x", unsigned(c.unicode() - EscapeBase));
+        if (needsQuoting(c))
+            quoted += escapedBytes(c);
         else if (c == u'\\' || c == u'\'')
             quoted += QString("\\") + c;
         else

@@ -21,9 +21,10 @@ inline String FileNameFromBytes(const QByteArray &bytes)
     return FileNameFromBytes(bytes.constData(), std::size_t(bytes.size()));
 }
 
-// A text that names the same file and is valid Unicode, for places that take
-// only such text (the clipboard): the name itself when it holds no byte that
-// is not UTF-8; else the name in the shell's $'...' quoting, where each such
-// byte is \xHH and backslashes and single quotes are escaped, so that a
-// shell reads it back as the same bytes.
+// A text that names the same file, is valid Unicode and is safe to paste
+// into a shell or a terminal, for the clipboard: the name itself when it
+// holds no byte that is not UTF-8 and no control character (C0, DEL, C1);
+// else the name in the shell's $'...' quoting, where each such byte, and each
+// byte of such a character, is \xHH and backslashes and single quotes are
+// escaped, so that a shell reads it back as the same bytes.
 String FileNameAsText(const String &fileName);

@@ -1,9 +1,9 @@
 #include "platform/rtl/inifiles.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringList>
 
 #include <optional>
 
@@ -13,110 +13,189 @@
 #include "platform/rtl/sysutils.h"
 
 namespace {
-bool sameName(const String &a, const String &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
-// Longer lines are damaged: they are neither headers nor entries, and they
-// are kept as they stand when the file is rewritten.
+// Longer lines (in bytes) are damaged: they are neither headers nor entries,
+// and they are kept as they stand when the file is rewritten.
 constexpr qsizetype MaxLineLength = 1 << 20;
 // A larger file is not read, and so never replaced.
 constexpr qint64 MaxFileSize = 64 << 20;
 
+const QByteArrayView ByteOrderMark("\xEF\xBB\xBF");
+
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+QByteArrayView trimmedLeft(QByteArrayView text)
+{
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.sliced(1);
+    return text;
+}
+
+QByteArrayView trimmedRight(QByteArrayView text)
+{
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+QByteArrayView trimmed(QByteArrayView text) { return trimmedLeft(trimmedRight(text)); }
+
+// The bytes stand for name, compared without regard to case. Case folding
+// keeps a text's length in UTF-16 units, and each unit takes one to three
+// bytes, so most names are told apart without converting them.
+bool sameName(QByteArrayView bytes, const String &name)
+{
+    if (bytes.size() < name.size() || bytes.size() > 3 * name.size())
+        return false;
+    return FileNameFromBytes(bytes.data(), std::size_t(bytes.size())).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// One line of the file: its text from start to end (without the line end)
+// and where the next line starts.
+struct Line {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    qsizetype next = 0;
+};
+
+QByteArrayView textOf(QByteArrayView content, const Line &line)
+{
+    return content.sliced(line.start, line.end - line.start);
+}
+
+// The lines of content after its byte-order mark, in order.
+class Lines {
+public:
+    explicit Lines(QByteArrayView content)
+        : FContent(content), FNext(content.startsWith(ByteOrderMark) ? ByteOrderMark.size() : 0)
+    {
+    }
+
+    bool Next(Line &line)
+    {
+        if (FNext >= FContent.size())
+            return false;
+        line.start = FNext;
+        const qsizetype lineFeed = FContent.indexOf('\n', FNext);
+        line.next = lineFeed < 0 ? FContent.size() : lineFeed + 1;
+        line.end = lineFeed < 0 ? FContent.size() : lineFeed;
+        if (line.end > line.start && FContent[line.end - 1] == '\r')
+            --line.end;
+        FNext = line.next;
+        return true;
+    }
+
+private:
+    QByteArrayView FContent;
+    qsizetype FNext;
+};
+
 // The name of a "[section]" line.
-std::optional<String> sectionOf(const String &line)
+std::optional<QByteArrayView> sectionOf(QByteArrayView line)
 {
-    const String text = Trim(line);
-    const qsizetype close = text.indexOf(u']');
-    if (!text.startsWith(u'[') || close < 0 || text.size() > MaxLineLength)
+    if (line.size() > MaxLineLength)
         return std::nullopt;
-    return Trim(text.mid(1, close - 1));
+    const QByteArrayView text = trimmed(line);
+    const qsizetype close = text.indexOf(']');
+    if (!text.startsWith('[') || close < 0)
+        return std::nullopt;
+    return trimmed(text.sliced(1, close - 1));
 }
 
+// A "key=value" line: the key and the value, trimmed, and where the value
+// starts in the line; comments (";") and headers are none.
 struct Entry {
-    String key;
-    String value;
+    QByteArrayView key;
+    QByteArrayView value;
+    qsizetype valueStart = 0;
 };
 
-// The key and value of a "key=value" line; comments (";") and headers are none.
-std::optional<Entry> entryOf(const String &line)
+std::optional<Entry> entryOf(QByteArrayView line)
 {
-    const String text = TrimLeft(line);
-    const qsizetype equals = text.indexOf(u'=');
-    if (equals <= 0 || text.startsWith(u';') || text.startsWith(u'[') || text.size() > MaxLineLength)
+    if (line.size() > MaxLineLength)
         return std::nullopt;
-    return Entry{TrimRight(text.left(equals)), Trim(text.mid(equals + 1))};
+    const QByteArrayView text = trimmedLeft(line);
+    const qsizetype equals = text.indexOf('=');
+    if (equals <= 0 || text.startsWith(';') || text.startsWith('['))
+        return std::nullopt;
+    const qsizetype valueStart = line.size() - text.size() + equals + 1;
+    return Entry{trimmedRight(text.first(equals)), trimmed(line.sliced(valueStart)), valueStart};
 }
 
-// Where a key stands in the lines of a file: the line of its section header
-// and of its entry, -1 for none, and the section's last entry (or header),
-// after which a new entry goes, so that a comment before the next section
-// stays with that section.
+// Where a key stands in the file: its entry line, if any, and, when its
+// section exists, the section's last entry (or header), after which a new
+// entry goes, so that a comment before the next section stays with that
+// section. Only the first section of the name counts.
 struct Location {
-    qsizetype section = -1;
-    qsizetype entry = -1;
-    qsizetype lastEntry = -1;
+    std::optional<Line> lastEntry;
+    std::optional<Line> entry;
 };
 
-Location locate(const QStringList &lines, const String &section, const String &ident)
+Location locate(QByteArrayView content, const String &section, const String &ident)
 {
     Location at;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const std::optional<String> header = sectionOf(lines[i]);
-        if (header) {
-            if (at.section >= 0)
+    Lines lines(content);
+    Line line;
+    while (lines.Next(line)) {
+        const QByteArrayView text = textOf(content, line);
+        if (const std::optional<QByteArrayView> header = sectionOf(text)) {
+            if (at.lastEntry)
                 break;
             if (sameName(*header, section))
-                at.section = at.lastEntry = i;
+                at.lastEntry = line;
             continue;
         }
-        if (at.section < 0)
+        if (!at.lastEntry)
             continue;
-        const std::optional<Entry> entry = entryOf(lines[i]);
+        const std::optional<Entry> entry = entryOf(text);
         if (!entry)
             continue;
-        at.lastEntry = i;
-        if (at.entry < 0 && sameName(entry->key, ident))
-            at.entry = i;
+        at.lastEntry = line;
+        if (!at.entry && sameName(entry->key, ident))
+            at.entry = line;
     }
     return at;
 }
 
-// A line's text. Bytes that are not UTF-8 become lone surrogates that
-// lineBytes turns back into the same bytes, so a line that is not touched is
-// written back unchanged.
-String lineText(const QByteArray &bytes)
+std::optional<QByteArrayView> valueIn(QByteArrayView content, const String &section, const String &ident)
 {
-    return bytes.isValidUtf8() ? String::fromUtf8(bytes) : FileNameFromBytes(bytes);
+    const Location at = locate(content, section, ident);
+    if (!at.entry)
+        return std::nullopt;
+    return entryOf(textOf(content, *at.entry))->value;
 }
 
-QByteArray lineBytes(const String &line) { return FileNameToBytes(line); }
-
-// The lines of the file; none for a missing file. False when the file exists
-// but cannot be read whole (no permission, a folder, a FIFO that would block,
-// a read error, too large).
-bool readLines(const String &fileName, QStringList &lines)
+// The line end that new lines take: the file's first, else LF.
+QByteArray lineEndOf(QByteArrayView content)
 {
-    lines.clear();
-    const QFileInfo info(fileName);
-    if (!info.exists() && !info.isSymLink())
-        return true;
-    QFile file(fileName);
-    if (!info.isFile() || info.size() > MaxFileSize || !file.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    if (bytes.endsWith('\n'))
-        bytes.chop(1);
-    if (bytes.isEmpty())
-        return true;
-    for (QByteArray &line : bytes.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        lines.append(lineText(line));
+    const qsizetype lineFeed = content.indexOf('\n');
+    return lineFeed > 0 && content[lineFeed - 1] == '\r' ? "\r\n" : "\n";
+}
+
+// Ends the last line of content when it has no line end.
+void endLastLine(QByteArray &content, const QByteArray &lineEnd)
+{
+    if (content.isEmpty() || content == ByteOrderMark || content.endsWith('\n'))
+        return;
+    content += content.endsWith('\r') ? QByteArray("\n") : lineEnd;
+}
+
+// The content with the key set to value, by the same rules as locate.
+QByteArray withValue(const QByteArray &content, const String &section, const String &ident, const QByteArray &value)
+{
+    const QByteArray lineEnd = lineEndOf(content);
+    const Location at = locate(content, section, ident);
+    QByteArray result = content;
+    if (at.entry) {
+        const qsizetype valueStart = at.entry->start + entryOf(textOf(content, *at.entry))->valueStart;
+        return result.replace(valueStart, at.entry->end - valueStart, value);
     }
-    return true;
+    const QByteArray entry = FileNameToBytes(ident) + '=' + value + lineEnd;
+    if (at.lastEntry && at.lastEntry->next < content.size())
+        return result.insert(at.lastEntry->next, entry);
+    endLastLine(result, lineEnd);
+    if (!at.lastEntry)
+        result += '[' + FileNameToBytes(section) + ']' + lineEnd;
+    return result + entry;
 }
 
 [[noreturn]] void raiseWriteError(const String &fileName)
@@ -124,43 +203,60 @@ bool readLines(const String &fileName, QStringList &lines)
     throw EIniFileException(QStringLiteral("Unable to write to %1").arg(fileName));
 }
 
-// QSaveFile gives the new file the old one's permissions. Unbuffered, a
+// The file's bytes; empty for a missing file. None when the file exists but
+// cannot be read whole (no permission, a folder, a FIFO that would block, a
+// read error, too large).
+std::optional<QByteArray> readFile(const String &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists() && !info.isSymLink())
+        return QByteArray();
+    QFile file(fileName);
+    if (!info.isFile() || info.size() > MaxFileSize || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || bytes.size() > MaxFileSize)
+        return std::nullopt;
+    return bytes;
+}
+
+// QSaveFile gives the new file the old one's permissions; until commit has
+// put it in place, every failure leaves the old file as it is. Unbuffered, a
 // write the system cuts short (a full disk) shows in its count; a buffered
 // one could reach commit, which would then put the cut file in place.
-void writeLines(const String &fileName, const QStringList &lines)
+void writeFile(const String &fileName, const QByteArray &bytes)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         raiseWriteError(fileName);
-    QByteArray bytes;
-    for (const String &line : lines)
-        bytes += lineBytes(line) + '\n';
     if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError || !file.commit())
         raiseWriteError(fileName);
 }
-
-std::optional<String> readValue(const String &fileName, const String &section, const String &ident)
-{
-    QStringList lines;
-    if (!readLines(fileName, lines))
-        return std::nullopt;
-    const Location at = locate(lines, Trim(section), Trim(ident));
-    if (at.entry < 0)
-        return std::nullopt;
-    return entryOf(lines[at.entry])->value;
-}
 } // namespace
 
-TIniFile::TIniFile(const String &fileName) : FFileName(fileName) {}
+TIniFile::TIniFile(const String &fileName) : FFileName(fileName)
+{
+    std::optional<QByteArray> bytes = readFile(FFileName);
+    FReadable = bytes.has_value();
+    FContent = std::move(bytes).value_or(QByteArray());
+}
+
+std::optional<String> TIniFile::ReadValue(const String &section, const String &ident) const
+{
+    const std::optional<QByteArrayView> value = valueIn(FContent, Trim(section), Trim(ident));
+    if (!value)
+        return std::nullopt;
+    return FileNameFromBytes(value->data(), std::size_t(value->size()));
+}
 
 String TIniFile::ReadString(const String &section, const String &ident, const String &defaultValue) const
 {
-    return readValue(FFileName, section, ident).value_or(defaultValue);
+    return ReadValue(section, ident).value_or(defaultValue);
 }
 
 int32 TIniFile::ReadInteger(const String &section, const String &ident, int32 defaultValue) const
 {
-    const std::optional<String> value = readValue(FFileName, section, ident);
+    const std::optional<String> value = ReadValue(section, ident);
     return value ? StrToIntDef(*value, defaultValue) : defaultValue;
 }
 
@@ -171,29 +267,24 @@ bool TIniFile::ReadBool(const String &section, const String &ident, bool default
 
 TDateTime TIniFile::ReadDateTime(const String &section, const String &ident, TDateTime defaultValue) const
 {
-    const std::optional<String> value = readValue(FFileName, section, ident);
+    const std::optional<String> value = ReadValue(section, ident);
     return value ? StrToDateTimeDef(*value, defaultValue) : defaultValue;
 }
 
 void TIniFile::WriteString(const String &section, const String &ident, const String &text)
 {
-    QStringList lines;
-    if (!readLines(FFileName, lines))
+    if (!FReadable)
         raiseWriteError(FFileName); // never replace a file whose content could not be read
     const String sectionName = Trim(section);
     const String key = Trim(ident);
     // A line break in a value would start new lines of the file.
-    const String value = String(text).replace(u'\r', u' ').replace(u'\n', u' ');
-    const Location at = locate(lines, sectionName, key);
-    if (at.entry >= 0) {
-        lines[at.entry] = entryOf(lines[at.entry])->key + u'=' + value;
-    } else if (at.section >= 0) {
-        lines.insert(at.lastEntry + 1, key + u'=' + value);
-    } else {
-        lines.append(u'[' + sectionName + u']');
-        lines.append(key + u'=' + value);
-    }
-    writeLines(FFileName, lines);
+    const QByteArray value = FileNameToBytes(String(text).replace(u'\r', u' ').replace(u'\n', u' '));
+    const QByteArray content = withValue(FContent, sectionName, key, value);
+    // What the reader would refuse, or read otherwise, is not written.
+    if (content.size() > MaxFileSize || valueIn(content, sectionName, key) != trimmed(value))
+        raiseWriteError(FFileName);
+    writeFile(FFileName, content);
+    FContent = content;
 }
 
 void TIniFile::WriteInteger(const String &section, const String &ident, int32 value)

@@ -3,6 +3,7 @@
 // seam, the pop-up texts, Alt+R and the Help menu.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QProcess>
 
 #include <optional>
 
@@ -157,6 +158,48 @@ TEST_F(ResultsOfTheWindow, CopyTakesTheSelectedRowsInTheirOrderElseEveryRow)
     EXPECT_EQ(Clipboard(), Lines(5, {7, 2, 5}));
 }
 
+// Pasted into a shell, a copied name or path is one word that names the file:
+// a control character in it goes in the $'...' form and cannot end the line
+// or reach the terminal.
+TEST_F(ResultsOfTheWindow, CopiedNamesWithControlCharactersCannotActInAShell)
+{
+    const String hostile[] = {"report\ntouch PWNED;", "\x1b[201~touch PWNED", "c1\u0085touch PWNED\u009b"};
+    for (const String &name : hostile)
+        Tree.File(name, "needle\n");
+    Tree.File("plain name.txt", "needle\n");
+    ASSERT_TRUE(Search({.Paths = Tree.Root, .Text = "needle"}));
+    ASSERT_EQ(Rows(), 4);
+    const QTemporaryDir scratch;
+    const struct {
+        TAction *action;
+        int32 column;
+    } copies[] = {{F().actionCopyTheNamesOfTheSelectedFilesToClipboard, 0},
+                  {F().actionCopyThePathsOfTheSelectedFilesToTheClipboard, 5}};
+    for (const auto &copy : copies) {
+        SCOPED_TRACE(copy.column);
+        copy.action->Execute();
+        const QStringList lines = Clipboard().split("\r\n");
+        ASSERT_EQ(lines.size(), 5);
+        for (int32 row = 0; row < 4; ++row) {
+            const String cell = Cell(copy.column, row);
+            const String &line = lines[row];
+            if (Cell(0, row) == "plain name.txt") {
+                EXPECT_EQ(line, cell);
+                continue;
+            }
+            EXPECT_TRUE(line.startsWith("$'")) << line.toStdString();
+            EXPECT_FALSE(std::any_of(line.begin(), line.end(), [](QChar c) { return c < u' ' || (c >= u'\x7f' && c <= u'\x9f'); }));
+            QProcess shell;
+            shell.setWorkingDirectory(copy.column == 0 ? Tree.Root : scratch.path());
+            shell.start("bash", {"-c", "ls -l " + line});
+            ASSERT_TRUE(shell.waitForFinished(10000));
+            EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(Tree.Path("PWNED")));
+    EXPECT_FALSE(QFileInfo::exists(scratch.filePath("PWNED")));
+}
+
 TEST_F(ResultsOfTheWindow, CopyWithNoRowsKeepsTheClipboard)
 {
     ASSERT_TRUE(Search({.Paths = Tree.Root, .Text = "needle"}));
@@ -217,6 +260,36 @@ TEST_F(ResultsOfTheWindow, OpenFolderOpensTheFilesFolderOrNothingForAFileThatIsG
     F().actionOpenFileFolder->Execute();
     EXPECT_TRUE(Opened.empty());
     EXPECT_EQ(TCommonCustomForm::ActiveModalForm(), nullptr);
+}
+
+// The process's current folder for the life of the object.
+struct TCurrentFolder {
+    explicit TCurrentFolder(const String &folder) { EXPECT_TRUE(QDir::setCurrent(folder)); }
+    ~TCurrentFolder() { QDir::setCurrent(Saved); }
+    const String Saved = QDir::currentPath();
+};
+
+// Files and folders found under a relative folder go to the shell as
+// absolute paths, also when the folder's name reads like an address.
+TEST_F(ResultsOfTheWindow, FilesUnderARelativeFolderOpenAsAbsolutePaths)
+{
+    for (const char *folder : {"http:", "mailto:x", "https:"}) {
+        Tree.Folder(folder);
+        Tree.File(folder + String("/a.txt"), "needle\n");
+    }
+    const TCurrentFolder current(Tree.Root);
+    ASSERT_TRUE(Search({.Paths = "http:;mailto:x;https:", .Text = "needle"}));
+    ASSERT_EQ(Rows(), 3);
+    for (int32 row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const String path = Cell(5, row);
+        ASSERT_FALSE(path.startsWith("/")) << path.toStdString();
+        SelectRow(row);
+        Opened.clear();
+        F().actionOpenFile->Execute();
+        F().actionOpenFileFolder->Execute();
+        EXPECT_EQ(Opened, (TNames{Tree.Path(path), Tree.Path(ExtractFilePath(path))}));
+    }
 }
 
 TEST_F(ResultsOfTheWindow, AltRShowsTheFirstRowAgain)

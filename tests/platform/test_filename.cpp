@@ -1,3 +1,4 @@
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include "platform/rtl/filename.h"
@@ -50,7 +51,8 @@ TEST(FileName, OtherLoneSurrogatesBecomeQuestionMarks)
 {
     EXPECT_EQ(FileNameToBytes(QStringLiteral("a\xd800z\xdc00")), QByteArray("a?z?"));
 }
-// Valid names stay as they are; others take the shell's $'...' form.
+// Valid names without control characters stay as they are; others take the
+// shell's $'...' form.
 TEST(FileName, AsTextNamesTheSameFileInValidUnicode)
 {
     const struct {
@@ -62,8 +64,24 @@ TEST(FileName, AsTextNamesTheSameFileInValidUnicode)
         {bytes({'/', 'c', 'a', 'f', 0xC3, 0xA9}), QStringLiteral("/caf\u00e9")},
         {bytes({'b', 'a', 'd', 0xFF, 0xFE, '.', 't'}), "$'bad\\xff\\xfe.t'"},
         {bytes({0xE9, 'a', '\\', '\'', ' ', 0xC3, 0xA9}), QStringLiteral("$'\\xe9a\\\\\\' \u00e9'")},
+        {"report\ntouch PWNED;", "$'report\\x0atouch PWNED;'"},
+        {"\x1b[201~rm -rf ~\r", "$'\\x1b[201~rm -rf ~\\x0d'"},
+        {"tab\there", "$'tab\\x09here'"},
+        {"del\x7f", "$'del\\x7f'"},
+        {bytes({'c', '1', 0xC2, 0x85, 0xC2, 0x9B, 0xC2, 0x9F}), "$'c1\\xc2\\x85\\xc2\\x9b\\xc2\\x9f'"},
+        {bytes({'\'', '\n', 0xFF, '\\'}), "$'\\'\\x0a\\xff\\\\'"},
+        {bytes({'n', 'b', 's', 'p', 0xC2, 0xA0, 0xE2, 0x80, 0x8E}), QStringLiteral("nbsp\u00a0\u200e")},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(FileNameAsText(FileNameFromBytes(c.raw)), c.text) << c.raw.toHex().toStdString();
+    for (const auto &c : cases) {
+        const String text = FileNameAsText(FileNameFromBytes(c.raw));
+        EXPECT_EQ(text, c.text) << c.raw.toHex().toStdString();
+        if (!text.startsWith("$'"))
+            continue;
+        // The shell reads the quoted text back as the name's own bytes.
+        QProcess shell;
+        shell.start("bash", {"-c", "printf '%s' " + text});
+        ASSERT_TRUE(shell.waitForFinished(10000));
+        EXPECT_EQ(shell.readAllStandardOutput(), c.raw) << text.toStdString();
+    }
 }
 } // namespace

@@ -134,6 +134,49 @@ TEST_F(GantroveCmd, TakesPathsLiterallyAndNeverRemovesTheRoot)
     EXPECT_TRUE(QFileInfo::exists(outside.filePath("precious")));
 }
 
+// A link to a folder loses the link only, whether the path ends in a
+// separator or not; a path that ends in "." or ".." names no folder to remove.
+// The links point into a sandbox of the test's own, so that through "..", too,
+// a failure can reach nothing else.
+TEST_F(GantroveCmd, ALinkToAFolderLosesTheLinkOnly)
+{
+    QTemporaryDir sandbox;
+    const QString outside = sandbox.filePath("outside");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    QFile(outside + "/precious").open(QIODevice::WriteOnly);
+    Touch("kept");
+    const QStringList links = {"plain", "slash", "slashes", "no-tree", "dot", "dotdot"};
+    for (const QString &link : links)
+        ASSERT_TRUE(QFile::link(outside, Path(link)));
+    ASSERT_TRUE(QDir().mkpath(Path("folder/sub")));
+    Touch("folder/sub/inside");
+
+    const QByteArrayList lines = {
+        "rmdir /s /q " + Quoted("plain"),   "rmdir /s /q " + Quoted("slash/"),
+        "rmdir /s /q " + Quoted("slashes//"), "rmdir /q " + Quoted("no-tree/"),
+        "rmdir /s /q " + Quoted("dot/."),   "rmdir /s /q " + Quoted("dotdot/.."),
+        "rmdir /s /q " + Quoted("folder/"),
+    };
+    EXPECT_EQ(Run(lines), 0) << FErrors.toStdString();
+    for (const char *gone : {"plain", "slash", "slashes", "no-tree", "folder"})
+        EXPECT_FALSE(Exists(gone)) << gone;
+    EXPECT_TRUE(Exists("dot") && Exists("dotdot") && Exists("kept"));
+    EXPECT_EQ(FErrors.count("no folder"), 2) << FErrors.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(outside + "/precious"));
+}
+
+// A NUL byte would cut the path short and name another file.
+TEST_F(GantroveCmd, StopsAtALineHoldingANulByte)
+{
+    Touch("a");
+    Touch("after");
+    const QByteArray nul(1, '\0');
+    EXPECT_EQ(Run({"@echo off", "del /f /q \"" + Path("a").toUtf8() + nul + "b\"", "del /f /q " + Quoted("after")}), 1);
+    EXPECT_TRUE(FErrors.contains("line 2")) << FErrors.toStdString();
+    EXPECT_TRUE(Exists("a"));
+    EXPECT_TRUE(Exists("after"));
+}
+
 TEST_F(GantroveCmd, StopsAtALineItDoesNotKnow)
 {
     Touch("a");

@@ -176,7 +176,7 @@ TEST_F(IniFile, RewriteKeepsCommentsUnknownLinesAndOtherSections)
     ini.WriteInteger("config", "PathsItemIndex", 0);
     ini.WriteBool("options", "ViewDateAndFileSizeFilters", false);
     ini.WriteString("MainForm", "Left", "120");
-    EXPECT_EQ(contents(), "; settings of Gantrove\n"
+    EXPECT_EQ(contents(), "\xEF\xBB\xBF; settings of Gantrove\n"
                           "[config]\n"
                           "Paths=new\n"
                           "PathsItemIndex=0\n"
@@ -259,6 +259,7 @@ TEST_F(IniFile, DamagedLinesAreSkippedAndKeptByteForByte)
         {"5 MB line", "Long=" + QByteArray(5 << 20, 'A')},
         {"5 MB header", "[" + QByteArray(5 << 20, 'B') + "]"},
         {"invalid UTF-8", "Bad=\xC3\x28 \xA0\xA1 \xF0\x28\x8C\xBC \xED\xA0\x80"},
+        {"byte-order marks inside", "\xEF\xBB\xBF; marked\n\xEF\xBB\xBF\xEF\xBB\xBF" "Bad=\xFF\n\xEF\xBB\xBF[x"},
     };
     for (const auto &d : damages) {
         SCOPED_TRACE(d.name);
@@ -413,6 +414,131 @@ TEST_F(IniFile, AWriteRefusedMidwayLeavesTheOldFileWhole)
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(contents(), before);
+    EXPECT_EQ(files(), QStringList{QStringLiteral("gantrove.ini")});
+}
+
+// Untouched lines keep their bytes, so a rewrite keeps the file's line ends
+// and its byte-order mark; new lines take the line end the file uses.
+TEST_F(IniFile, RewriteKeepsTheLineEndsAndTheByteOrderMark)
+{
+    const struct {
+        const char *name;
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        {"CR LF with a mark", "\xEF\xBB\xBF[config]\r\nA=1\r\n; note\r\n",
+         "\xEF\xBB\xBF[config]\r\nA=5\r\nB=2\r\n; note\r\n[MainForm]\r\nLeft=3\r\n"},
+        {"CR LF without the last line end", "[config]\r\nA=1", "[config]\r\nA=5\r\nB=2\r\n[MainForm]\r\nLeft=3\r\n"},
+        {"LF with a mark", "\xEF\xBB\xBF[config]\nA=1\n", "\xEF\xBB\xBF[config]\nA=5\nB=2\n[MainForm]\nLeft=3\n"},
+        {"mixed: the first line end counts", "[config]\nA=1\r\n", "[config]\nA=5\r\nB=2\n[MainForm]\nLeft=3\n"},
+        {"only a mark", "\xEF\xBB\xBF", "\xEF\xBB\xBF[config]\nA=5\nB=2\n[MainForm]\nLeft=3\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setContents(c.before);
+        TIniFile ini(path());
+        ini.WriteInteger("config", "A", 5);
+        ini.WriteInteger("config", "B", 2);
+        ini.WriteInteger("MainForm", "Left", 3);
+        EXPECT_EQ(contents(), c.after);
+        EXPECT_EQ(TIniFile(path()).ReadInteger("config", "A", -1), 5);
+    }
+}
+
+// A second mark makes the first line no header; what is written there still
+// reads back, from this object and from the file.
+TEST_F(IniFile, AValueWrittenReadsBackWhateverTheFileStartsWith)
+{
+    const QByteArray before = "\xEF\xBB\xBF\xEF\xBB\xBF[config]\nPaths=caf\xE9\n";
+    setContents(before);
+    TIniFile ini(path());
+    ini.WriteString("config", "Paths", "new");
+    ini.WriteInteger("config", "PathsItemIndex", 0);
+    for (const TIniFile *reader : {&ini, new TIniFile(path())}) {
+        EXPECT_EQ(reader->ReadString("config", "Paths", "<default>"), "new");
+        EXPECT_EQ(reader->ReadInteger("config", "PathsItemIndex", -1), 0);
+        if (reader != &ini)
+            delete reader;
+    }
+    EXPECT_TRUE(contents().startsWith(before));
+}
+
+// Names and values that could not be read back as written are refused: the
+// write raises and the file stays as it was.
+TEST_F(IniFile, AWriteThatWouldNotReadBackRaisesAndChangesNothing)
+{
+    const QByteArray before = "[config]\nA=1\n";
+    const struct {
+        const char *name;
+        String section;
+        String ident;
+        String value;
+    } cases[] = {
+        {"equals sign in the key", "config", "a=b", "1"},
+        {"comment key", "config", ";a", "1"},
+        {"header key", "config", "[a]", "1"},
+        {"empty key", "config", " ", "1"},
+        {"bracket in the section", "con]fig", "A", "1"},
+        {"line break in the section", "x]\nA=2\n[y", "A", "1"},
+        {"line break in the key", "config", "B\nA", "1"},
+        {"line too long", "config", "A", String(1 << 20, u'x')},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setContents(before);
+        TIniFile ini(path());
+        EXPECT_THROW(ini.WriteString(c.section, c.ident, c.value), EIniFileException);
+        EXPECT_EQ(contents(), before);
+        EXPECT_EQ(ini.ReadInteger("config", "A", -1), 1);
+    }
+}
+
+// The file is read once, by the constructor; every read after that is
+// answered from what was read.
+TEST_F(IniFile, TheFileIsReadOnce)
+{
+    setContents("[config]\nA=1\nB=2\n");
+    TIniFile ini(path());
+    EXPECT_EQ(ini.ReadInteger("config", "A", -1), 1);
+    const QString other = FDir.filePath(QStringLiteral("other.ini"));
+    {
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[config]\nA=7\nB=8\n");
+    }
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path()).constData()), 0);
+    EXPECT_EQ(ini.ReadInteger("config", "A", -1), 1);
+    EXPECT_EQ(ini.ReadInteger("config", "B", -1), 2);
+    ini.WriteInteger("config", "C", 3);
+    EXPECT_EQ(contents(), "[config]\nA=1\nB=2\nC=3\n");
+}
+
+// A write that would make the file larger than the reader takes raises and
+// leaves the file as it was, so it can still be read; up to the limit it is
+// written.
+TEST_F(IniFile, NeverWritesAFileTooLargeToRead)
+{
+    const qint64 limit = 64 << 20;
+    const QByteArray head = "[config]\nA=1\n";
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(head);
+        ASSERT_TRUE(file.resize(limit - 8)); // a long line of zero bytes, kept as it is
+        ASSERT_TRUE(file.seek(limit - 9));
+        file.write("\n");
+    }
+    TIniFile ini(path());
+    EXPECT_EQ(ini.ReadInteger("config", "A", -1), 1);
+    ini.WriteString("config", "A", "12345678"); // 7 bytes more: one below the limit
+    ini.WriteString("config", "A", "123456789");
+    EXPECT_EQ(QFileInfo(path()).size(), limit);
+    EXPECT_THROW(ini.WriteString("config", "A", "1234567890"), EIniFileException);
+    EXPECT_THROW(ini.WriteInteger("config", "B", 1), EIniFileException);
+    EXPECT_EQ(QFileInfo(path()).size(), limit);
+    EXPECT_EQ(ini.ReadString("config", "A", ""), "123456789");
+    EXPECT_EQ(ini.ReadInteger("config", "B", -1), -1);
+    EXPECT_EQ(TIniFile(path()).ReadString("config", "A", ""), "123456789");
     EXPECT_EQ(files(), QStringList{QStringLiteral("gantrove.ini")});
 }
 } // namespace

@@ -185,6 +185,21 @@ TEST_F(DesktopOpen, HandsTheTargetAsOneArgumentInTheWorkingFolder)
     EXPECT_EQ(Read("doc with blanks.txt.pwd").trimmed(), FBin.path());
 }
 
+// A relative name that reads like an option or a command reaches the opener
+// as one absolute path and is never run.
+TEST_F(DesktopOpen, AHostileNameIsNeitherAnOptionNorACommand)
+{
+    StandIn("printf '%s|%s' \"$#\" \"$1\" > \"$(dirname \"$1\")/opened\"");
+    for (const char *name : {"-h", "--help", "$(touch PWNED)", "`touch PWNED`", "a;touch PWNED"}) {
+        SCOPED_TRACE(name);
+        QFile(FDir.filePath(name)).open(QIODevice::WriteOnly);
+        EXPECT_EQ(ShellExecuteW(nullptr, u"open", ShellText(name), nullptr, ShellText(FDir.path()), SW_SHOWNORMAL), 42);
+        EXPECT_EQ(Read("opened"), "1|" + FDir.filePath(name));
+    }
+    EXPECT_FALSE(QFileInfo::exists(FDir.filePath("PWNED")));
+    EXPECT_FALSE(QFileInfo::exists(FBin.filePath("PWNED")));
+}
+
 TEST_F(DesktopOpen, HandsTheBytesOfANameThatIsNotUtf8)
 {
     const QByteArray bad = FileNameToBytes(FDir.path()) + "/bad\xff.txt";

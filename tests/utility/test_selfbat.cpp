@@ -9,6 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/rtl/filename.h"
 
 namespace {
 struct TProbeRun {
@@ -92,11 +99,60 @@ TEST_F(RemoveFilesAndSelfTest, WritesTheBatchLinesAndGoesOnWhenItCannotStart)
 
 TEST_F(RemoveFilesAndSelfTest, WritesNothingForAPathNoBatchLineCanHold)
 {
-    for (const QString &path : {QString::fromUtf16(u"<D>/\u65e5\u672c"), QString("<D>/a\"b"), QString("<D>/a\r\nb")}) {
+    for (const QString &path : {QString::fromUtf16(u"<D>/\u65e5\u672c"), QString("<D>/a\"b"), QString("<D>/a\r\nb"),
+                                QString("<D>/a<NUL>b")}) {
         const TProbeRun run = Run("name", {"f:" + path});
         EXPECT_EQ(run.ExitCode, 3);
         EXPECT_EQ(run.Output, "returned 0\n");
         EXPECT_FALSE(QFileInfo::exists(Batch()));
+    }
+}
+
+// The batch is written into a new file: whatever the name stood for before
+// (a link, a second name of another file) keeps its content, and a name taken
+// by anything but a regular file is refused.
+TEST_F(RemoveFilesAndSelfTest, WritesTheBatchIntoANewFileOnly)
+{
+    const QString target = Data() + "/target";
+    const auto contentsOf = [](const QString &name) {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    };
+    const QByteArray batch = FileNameToBytes(Batch());
+    const QByteArray other = FileNameToBytes(target);
+    const struct {
+        const char *name;
+        std::function<bool()> take; // takes the batch's name
+        const char *output;
+        QByteArray targetAfter;
+    } cases[] = {
+        {"link to a file", [&] { return ::symlink(other.constData(), batch.constData()) == 0; }, "raised\n", "precious"},
+        {"dangling link", [&] { return ::unlink(other.constData()) == 0 && ::symlink(other.constData(), batch.constData()) == 0; }, "raised\n", "<missing>"},
+        {"folder", [&] { return ::mkdir(batch.constData(), 0700) == 0; }, "raised\n", "precious"},
+        {"FIFO", [&] { return ::mkfifo(batch.constData(), 0600) == 0; }, "raised\n", "precious"},
+        {"second name of a file", [&] { return ::link(other.constData(), batch.constData()) == 0; }, "returned -1\n", "precious"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write("precious") == 8);
+        file.close();
+        ASSERT_TRUE(c.take());
+        struct stat before {};
+        ASSERT_EQ(::lstat(batch.constData(), &before), 0);
+        const TProbeRun run = Run("name", {"f:<D>/x"});
+        EXPECT_EQ(run.ExitCode, 3);
+        EXPECT_EQ(run.Output, c.output);
+        EXPECT_EQ(contentsOf(target), c.targetAfter);
+        struct stat after {};
+        ASSERT_EQ(::lstat(batch.constData(), &after), 0);
+        if (c.output == std::string("raised\n")) {
+            EXPECT_EQ(after.st_ino, before.st_ino) << "the name's entry was replaced";
+        } else {
+            EXPECT_NE(after.st_ino, before.st_ino);
+            EXPECT_TRUE(contentsOf(Batch()).startsWith("@echo off\r\n"));
+        }
+        ASSERT_TRUE(::unlink(batch.constData()) == 0 || ::rmdir(batch.constData()) == 0);
     }
 }
 

@@ -149,6 +149,9 @@ public:
                 line.remove_prefix(1);
             if (line.empty() || line.starts_with(':'))
                 continue;
+            // The system would read a path only up to the NUL: another file.
+            if (line.find('\0') != std::string_view::npos)
+                throw TStop("a NUL byte in the line");
             const std::vector<TToken> tokens = Tokenize(line);
             if (!tokens.empty())
                 Execute(tokens);
@@ -261,23 +264,36 @@ private:
     }
 
     // Removes a folder, with everything in it when /s is given; a link to a
-    // folder loses the link only.
+    // folder loses the link only. The folder is the entry that the path's
+    // last name stands for: a trailing separator would make the system follow
+    // a link, and "." or ".." name no entry of their own.
     void RemoveFolder(TTokens args) const
     {
         const TPathCommand command = PathWithSwitches(args, "sq");
+        const fs::path path = WithoutTrailingSeparators(command.Path);
         std::error_code error;
-        const fs::file_status status = fs::symlink_status(command.Path, error);
-        if (!fs::is_directory(status) && !fs::is_symlink(status)) {
+        const fs::file_status status = fs::symlink_status(path, error);
+        const bool ownEntry = path.filename() != "." && path.filename() != "..";
+        if (!ownEntry || (!fs::is_directory(status) && !fs::is_symlink(status))) {
             Warn("no folder " + command.Path.string());
             return;
         }
-        if (fs::weakly_canonical(command.Path, error) == "/") {
+        if (fs::weakly_canonical(path, error) == "/") {
             Warn("the root folder is never removed");
             return;
         }
-        const bool tree = command.Switches.find('s') != std::string::npos;
-        if (tree ? fs::remove_all(command.Path, error) == static_cast<std::uintmax_t>(-1) : !fs::remove(command.Path, error))
+        const bool tree = fs::is_directory(status) && command.Switches.find('s') != std::string::npos;
+        if (tree ? fs::remove_all(path, error) == static_cast<std::uintmax_t>(-1) : !fs::remove(path, error))
             Warn("cannot remove " + command.Path.string());
+    }
+
+    // The root stays "/".
+    static fs::path WithoutTrailingSeparators(const fs::path &path)
+    {
+        std::string text = path.native();
+        while (text.size() > 1 && text.back() == '/')
+            text.pop_back();
+        return text;
     }
 
     fs::path FBatchFile;
