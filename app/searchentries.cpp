@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/rtl/fileutils.h"
+
 #include "app/tmythread_class.h"
 
 namespace {
@@ -15,6 +17,17 @@ constexpr uint64 ReleaseRun = 64;
 
 std::size_t TextBytes(const String &text) { return std::size_t(text.size()) * sizeof(char16_t); }
 } // namespace
+
+String JoinPath(const String &folder, const String &name)
+{
+    const bool hasDelimiter = folder.endsWith(PathDelim);
+    String path;
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder);
+    if (!hasDelimiter)
+        path.append(PathDelim);
+    return path.append(name);
+}
 
 TFileRow::TFileRow() = default;
 TFileRow::~TFileRow() = default;
@@ -68,9 +81,10 @@ TSearchEntry *TSearchEntries::NewEntry()
 void TSearchEntries::Append()
 {
     TSlot &slot = SlotOf(FFilled);
-    const std::size_t bytes = TextBytes(slot.Entry.Text);
+    const TSearchEntry &entry = slot.Entry;
+    const std::size_t bytes = TextBytes(entry.Listed.Name) + (entry.ShowsPath ? TextBytes(entry.FolderPath) + 2 : 0);
     slot.TextBytes = bytes;
-    FFilledFiles += slot.Entry.Kind == TSearchEntry::ekFile;
+    FFilledFiles += entry.Kind == TSearchEntry::ekFile;
     FFilledBytes += bytes;
     FBytesRoom -= std::min(FBytesRoom, bytes);
     if (++FFilled - FListed >= PublishRun)
@@ -240,6 +254,8 @@ void TSearchEntries::Release(TSearchEntry &entry)
     slot.RowBytes = 0;
     entry.Kind = TSearchEntry::ekShown;
     entry.Text.clear();
+    entry.FolderPath.clear();
+    entry.ShowsPath = false;
     entry.Folder.reset();
     entry.Listed.Name.clear();
     entry.DetailsKnown = false;

@@ -18,6 +18,10 @@
 
 class TFileHit;
 
+// folder + "/" + name in one allocation; a folder that already ends in the
+// separator (the root) keeps its one.
+String JoinPath(const String &folder, const String &name);
+
 // A file's row on its way to the grid: the cells in the order they are set,
 // then the record.
 struct TFileRow {
@@ -40,12 +44,18 @@ struct TSearchEntry {
     };
     TKind Kind = ekShown;
     uint64 Sequence = 0; // its place in the walk
-    String Text;         // what the label shows
-    // For a file: its folder, and its name with the kind it was listed as
-    // (and the Size and times when the listing had them).
-    std::shared_ptr<const TOpenFolder> Folder;
+    // Its name with the kind it was listed as (and, for a file, the Size
+    // and times when the listing had them).
     TSearchRec Listed;
     bool DetailsKnown = false;
+    // A file shows its path, folder + "/" + name, which is made away from
+    // the walk (by the reader of a file the masks let through, else by the
+    // hand-out); any other entry shows its name.
+    bool ShowsPath = false;
+    String FolderPath;
+    String Text; // the path once made
+    // For a file the masks let through: its open folder.
+    std::shared_ptr<const TOpenFolder> Folder;
     // The reader's result: the row, or null when the file is not listed.
     std::unique_ptr<TFileRow> Row;
 };

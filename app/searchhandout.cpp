@@ -14,7 +14,12 @@ int32 TSearchHandOut::HandOutFolder()
         }
         if (!FWindow.PassCheckpoint())
             return -1;
-        FWindow.ShowCurrentText(std::move(entry->Text));
+        if (!entry->ShowsPath)
+            FWindow.ShowCurrentText(entry->Listed.Name);
+        else if (entry->Text.isEmpty())
+            FWindow.ShowCurrentText(JoinPath(entry->FolderPath, entry->Listed.Name));
+        else
+            FWindow.ShowCurrentText(std::move(entry->Text));
         if (entry->Row)
             FWindow.ShowRow(std::move(entry->Row));
         FEntries.Release(*entry);

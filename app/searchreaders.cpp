@@ -79,6 +79,7 @@ std::size_t TSearchReaders::Examine(TSearchEntry &entry, const TJob &job, const 
             || lines->IsEmpty()))
         return 0;
     const std::size_t bytes = LinesBytes(*lines) + 6 * 64;
+    entry.Text = JoinPath(entry.FolderPath, file.Name);
     const String &path = entry.Text;
     entry.Row = std::make_unique<TFileRow>();
     entry.Row->Cells[0] = {0, file.Name};

@@ -11,19 +11,6 @@ bool AnyMatches(const std::vector<TMask> &masks, const String &name)
     return std::any_of(masks.begin(), masks.end(), [&name](const TMask &mask) { return mask.Matches(name); });
 }
 
-// folder + "/" + name in one allocation; a folder that already ends in the
-// separator (the root) keeps its one.
-String JoinPath(const String &folder, const String &name)
-{
-    const bool hasDelimiter = folder.endsWith(PathDelim);
-    String path;
-    path.reserve(folder.size() + 1 + name.size());
-    path.append(folder);
-    if (!hasDelimiter)
-        path.append(PathDelim);
-    return path.append(name);
-}
-
 // Descriptors kept for the readers' files, the window and the libraries.
 constexpr std::size_t ReservedDescriptors = 128;
 constexpr std::size_t LeastOpenFolders = 16;
@@ -69,11 +56,11 @@ void TSearchWalker::Walk(const String &folder)
         bool added = true;
         if (entry.Name == "." || entry.Name == "..") {
         } else if ((entry.Attr & faDirectory) && FIncludeSubFolders) {
-            added = AddEntry(TSearchEntry::ekShown, entry.Name) && Enter(levels);
+            added = AddEntry(TSearchEntry::ekShown, &level) && Enter(levels);
         } else if (entry.Attr & faArchive) {
             added = AddFile(level);
         } else {
-            added = AddEntry(TSearchEntry::ekShown, entry.Name);
+            added = AddEntry(TSearchEntry::ekShown, &level);
         }
         if (!added)
             return;
@@ -81,7 +68,7 @@ void TSearchWalker::Walk(const String &folder)
         if (levels.size() == depth)
             atEntry = FindNext(levels.back().Listing) == 0;
     }
-    if (AddEntry(TSearchEntry::ekFolderEnd, String()))
+    if (AddEntry(TSearchEntry::ekFolderEnd, nullptr))
         FEntries.Publish();
 }
 
@@ -103,29 +90,32 @@ bool TSearchWalker::Enter(std::vector<TLevel> &levels)
 
 bool TSearchWalker::AddFile(const TLevel &level)
 {
-    const TSearchRec &listed = level.Listing;
-    const bool masksMatch = AnyMatches(FIncludeMasks, listed.Name) && !AnyMatches(FExcludeMasks, listed.Name);
-    return AddEntry(masksMatch ? TSearchEntry::ekFile : TSearchEntry::ekShown, JoinPath(level.Folder, listed.Name),
-                    masksMatch ? &level : nullptr);
+    const String &name = level.Listing.Name;
+    const bool masksMatch = AnyMatches(FIncludeMasks, name) && !AnyMatches(FExcludeMasks, name);
+    return AddEntry(masksMatch ? TSearchEntry::ekFile : TSearchEntry::ekShown, &level, true);
 }
 
-bool TSearchWalker::AddEntry(TSearchEntry::TKind kind, const String &text, const TLevel *level)
+bool TSearchWalker::AddEntry(TSearchEntry::TKind kind, const TLevel *level, bool showsPath)
 {
     TSearchEntry *entry = FEntries.NewEntry();
     if (!entry)
         return false;
     entry->Kind = kind;
-    entry->Text = text;
     if (level) {
         const TSearchRec &listed = level->Listing;
-        entry->Folder = level->Held;
-        entry->DetailsKnown = !FindDetailsPending(listed);
         entry->Listed.Name = listed.Name;
-        entry->Listed.Attr = listed.Attr;
-        entry->Listed.Size = listed.Size;
-        entry->Listed.CreationTime = listed.CreationTime;
-        entry->Listed.LastAccessTime = listed.LastAccessTime;
-        entry->Listed.TimeStamp = listed.TimeStamp;
+        entry->ShowsPath = showsPath;
+        if (showsPath)
+            entry->FolderPath = level->Folder;
+        if (kind == TSearchEntry::ekFile) {
+            entry->Folder = level->Held;
+            entry->DetailsKnown = !FindDetailsPending(listed);
+            entry->Listed.Attr = listed.Attr;
+            entry->Listed.Size = listed.Size;
+            entry->Listed.CreationTime = listed.CreationTime;
+            entry->Listed.LastAccessTime = listed.LastAccessTime;
+            entry->Listed.TimeStamp = listed.TimeStamp;
+        }
     }
     FEntries.Append();
     return true;

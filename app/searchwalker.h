@@ -32,7 +32,8 @@ private:
         std::shared_ptr<const TOpenFolder> Held;
     };
 
-    bool AddEntry(TSearchEntry::TKind kind, const String &text, const TLevel *level = nullptr);
+    // level: the entry at hand of that level; none for the end of the walk.
+    bool AddEntry(TSearchEntry::TKind kind, const TLevel *level, bool showsPath = false);
     bool AddFile(const TLevel &level);
     // Opens the sub-folder of the top level named by its current entry.
     // False once the search stopped.

@@ -31,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 // The main thread takes posted calls once a frame, for at most a slice of
 // it, so that painting and input never wait longer.
 constexpr auto FrameInterval = std::chrono::milliseconds(16);
-constexpr auto ServeSlice = std::chrono::milliseconds(10);
+constexpr auto ServeSlice = std::chrono::milliseconds(14);
 
 const std::thread::id MainThreadId = std::this_thread::get_id();
 
