@@ -368,6 +368,20 @@ String AnsiLowerCase(const String &s) { return QLocale().toLower(s); }
 
 String AnsiUpperCase(const String &s) { return QLocale().toUpper(s); }
 
+struct TLocaleLowering::TLocale {
+    QLocale Locale;
+};
+
+TLocaleLowering::TLocaleLowering() : FLocale(std::make_shared<const TLocale>()) {}
+
+String TLocaleLowering::Lower(QStringView text) const
+{
+    // QLocale is reentrant, not thread-safe: each call lowers with a copy of
+    // its own (copying a shared Qt value is safe from any thread).
+    const QLocale locale = FLocale->Locale;
+    return locale.toLower(String::fromRawData(text.data(), text.size()));
+}
+
 int32 Pos(const String &sub, const String &s)
 {
     if (sub.isEmpty())
