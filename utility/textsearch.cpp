@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -209,6 +210,7 @@ public:
     const String &Needle() const { return FNeedle; }
     bool CaseSensitive() const { return FCaseSensitive; }
     bool FoldSafe() const { return FAscii.FoldSafe; }
+    bool LowersAsNow() const { return FLowering.IsCurrent(); }
 
     // The first hit in line, in the line's own positions.
     THit Find(QStringView line, std::vector<char16_t> &lowered) const
@@ -576,7 +578,7 @@ private:
     const TEncoding *FEncoding = nullptr;
     std::unique_ptr<TTextDecoder> FUtf16; // set for UTF-16 files
     std::unique_ptr<TTextDecoder> FDecoder;
-    const TPrefilter *FPrefilter = nullptr;
+    TPrefilter FPrefilter; // a copy of the pattern's: the scan then keeps its switches in registers
     std::vector<char16_t> FChars;
     std::vector<char16_t> FLowered;
     std::vector<Byte> FRaw;
@@ -586,7 +588,7 @@ int32 TFileSearch::Run()
 {
     if (!Start())
         return -1;
-    if (FPattern.NeverMatches || FPrefilter->NeverMatches)
+    if (FPattern.NeverMatches || FPrefilter.NeverMatches)
         return 0;
     for (;;) {
         const TStep step = SearchLines();
@@ -623,7 +625,7 @@ bool TFileSearch::Start()
         FDecoder = FEncoding->NewDecoder();
     }
     FScan = FBegin;
-    FPrefilter = &FPattern.PrefilterFor(FEncoding, units);
+    FPrefilter = FPattern.PrefilterFor(FEncoding, units);
     FSkipsHoles = !FPattern.KeepsHoles;
     return true;
 }
@@ -753,9 +755,8 @@ TFileSearch::TStep TFileSearch::PassLineEnd(std::size_t end)
 // buffer (stGoOn: LongLine takes over at FBegin = 0).
 TFileSearch::TStep TFileSearch::SearchLines()
 {
-    const TPrefilter &prefilter = *FPrefilter;
     for (;;) {
-        const std::size_t candidate = prefilter.Find(Bytes(), FScan, FEnd);
+        const std::size_t candidate = FPrefilter.Find(Bytes(), FScan, FEnd);
         std::size_t keepFrom;
         if (candidate == NotFound) {
             if (FAtEnd)
@@ -765,7 +766,7 @@ TFileSearch::TStep TFileSearch::SearchLines()
             if (keepFrom > FBegin)
                 FPendingCr = keepFrom == FEnd && Bytes()[keepFrom - 1] == '\r';
             FBegin = keepFrom;
-            FScan = std::max(keepFrom, FEnd - std::min<std::size_t>(FEnd, std::size_t(prefilter.Bytes.size())));
+            FScan = std::max(keepFrom, FEnd - std::min<std::size_t>(FEnd, std::size_t(FPrefilter.Bytes.size())));
         } else {
             const std::size_t start = lineStartBefore(Bytes(), FBegin, candidate);
             FLineNumber += countLineEnds(Bytes(), FBegin, start);
@@ -811,6 +812,25 @@ TFileSearch::TStep TFileSearch::LongLine()
     return PassLineEnd(end);
 }
 
+// The calls with a text build a pattern once per thread while the text, the
+// case switch and the locale stay, as the calls of one search keep them.
+const TTextPattern &patternFor(const String &text, bool caseSensitive)
+{
+    struct TLast {
+        String Text;
+        bool CaseSensitive = false;
+        std::optional<TTextPattern> Pattern;
+    };
+    thread_local TLast last;
+    if (!last.Pattern || last.Text != text || last.CaseSensitive != caseSensitive ||
+        !last.Pattern->Compiled().Matcher.LowersAsNow()) {
+        last.Pattern.emplace(text, caseSensitive);
+        last.Text = text;
+        last.CaseSensitive = caseSensitive;
+    }
+    return *last.Pattern;
+}
+
 int32 findLinesIn(const TOwnedHandle &file, int64 size, const TTextPattern &pattern, int32 maxLines,
                   TKxStringIntList &lines, const std::atomic<bool> *stop)
 {
@@ -826,13 +846,13 @@ int32 FindLinesInFile(const String &path, const String &text, bool caseSensitive
 {
     int64 size = 0;
     const TOwnedHandle file(OpenRegularFile(path, &size));
-    return findLinesIn(file, size, TTextPattern(text, caseSensitive), maxLines, lines, nullptr);
+    return findLinesIn(file, size, patternFor(text, caseSensitive), maxLines, lines, nullptr);
 }
 
 int32 FindLinesInListedFile(int folderHandle, const String &name, const String &text, bool caseSensitive,
                             int32 maxLines, TKxStringIntList &lines)
 {
-    return FindLinesInListedFile(folderHandle, name, TTextPattern(text, caseSensitive), maxLines, lines);
+    return FindLinesInListedFile(folderHandle, name, patternFor(text, caseSensitive), maxLines, lines);
 }
 
 int32 FindLinesInListedFile(int folderHandle, const String &name, const TTextPattern &pattern, int32 maxLines,

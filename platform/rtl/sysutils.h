@@ -73,6 +73,8 @@ class TLocaleLowering {
 public:
     TLocaleLowering();
     String Lower(QStringView text) const;
+    // The locale in force is still the one it lowers with.
+    bool IsCurrent() const;
 
 private:
     struct TLocale;

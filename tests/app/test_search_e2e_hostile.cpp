@@ -222,6 +222,13 @@ TEST_F(HostileTrees, WhatCannotBeListedOpenedOrReadIsPassedOver)
     Tree.File("changing/gone.txt", "needle gone\n");
     Tree.File("changing/folder.txt", "needle folder\n");
     SparseFile(Tree.Path("changing/shrinks.txt"), "start\n", 2048 * MiB, "needle at the end");
+    // A byte every 64 KiB leaves no hole that the search passes over: the
+    // file takes a while to read.
+    const int shrinks = ::open(Bytes(Tree.Path("changing/shrinks.txt")).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(shrinks, 0);
+    for (int64 at = 64 * 1024; at < 2047 * MiB; at += 64 * 1024)
+        ASSERT_EQ(::pwrite(shrinks, "x", 1, at), 1);
+    ::close(shrinks);
     Tree.File("changing/z.txt", "needle z\n");
     for (const auto &[path, mode] : {std::pair{Tree.Root, 0755}, {changing, 0777}, {Tree.Path("secret.txt"), 0},
                                      {Tree.Path("locked"), 0}, {Tree.Path("changing/shrinks.txt"), 0666}})
@@ -275,7 +282,7 @@ TEST_F(HostileTrees, WhatCannotBeListedOpenedOrReadIsPassedOver)
 
 // A 2 GiB file without a line break after its first line and a 100 MiB line:
 // the memory stays bounded, the text is found with its line number, the kept
-// line is cut, and the pane shows the cut line.
+// line is cut around the hit, and the pane shows the cut line.
 TEST_F(HostileTrees, HugeLinesKeepTheMemoryBoundedAndAreCutForThePane)
 {
     const QByteArray start(8192, 'x');
@@ -288,7 +295,8 @@ TEST_F(HostileTrees, HugeLinesKeepTheMemoryBoundedAndAreCutForThePane)
     EXPECT_LT(peak, 300 * MiB);
     std::fprintf(stderr, "peak resident memory while searched: %.1f MB\n", double(peak) / double(MiB));
     ASSERT_EQ(SortedNames(), (TNames{"huge.txt", "line.txt"}));
-    const String kept = String(4096, u'x') + QChar(u'\u2026');
+    const QByteArray tail = "needle at the end";
+    const String kept = QChar(u'\u2026') + String(4096 - tail.size(), QChar(0)) + tail;
     for (const auto &[name, number] : {std::pair{"huge.txt", 2}, {"line.txt", 1}}) {
         SCOPED_TRACE(name);
         const int32 row = RowOf(name);

@@ -192,7 +192,9 @@ TEST_F(SysUtils, LocaleLoweringKeepsTheLocaleItWasBuiltWith)
         std::vector<String> expected;
         for (const String &text : texts)
             expected.push_back(AnsiLowerCase(text));
+        EXPECT_TRUE(lowering.IsCurrent()) << name;
         QLocale::setDefault(QLocale(name == std::string("tr_TR") ? "en_US" : "tr_TR"));
+        EXPECT_FALSE(lowering.IsCurrent()) << name;
         for (std::size_t i = 0; i < std::size(texts); ++i)
             EXPECT_EQ(lowering.Lower(texts[i]), expected[i]) << name << " " << utf8(texts[i]);
     }
