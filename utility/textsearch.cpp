@@ -212,7 +212,8 @@ public:
     bool FoldSafe() const { return FAscii.FoldSafe; }
     bool LowersAsNow() const { return FLowering.IsCurrent(); }
 
-    // The first hit in line, in the line's own positions.
+    // The first hit in line, in the line's own positions (where the lowering
+    // changes the length of a line that is kept whole, only that it is one).
     THit Find(QStringView line, std::vector<char16_t> &lowered) const
     {
         if (FCaseSensitive)
@@ -225,7 +226,7 @@ public:
         }
         const String lower = FLowering.Lower(line);
         const qsizetype at = lower.indexOf(FNeedle);
-        if (at < 0 || lower.size() == line.size())
+        if (at < 0 || lower.size() == line.size() || line.size() <= MaxKeptLineLength)
             return hitAt(at);
         // The lowering changed the length (as of U+0130): the hit spans the
         // characters whose lowering reaches into it.
@@ -276,11 +277,13 @@ struct TLineChars {
 // end that cuts. No end splits a surrogate pair.
 String keptLine(const TLineChars &chars, qsizetype length, THit hit)
 {
+    if (length <= MaxKeptLineLength)
+        return chars.Mid(0, length).toString();
     const auto splitsPair = [&](qsizetype at) {
         return at > 0 && at < length && chars.At(at - 1).isHighSurrogate() && chars.At(at).isLowSurrogate();
     };
     qsizetype start = 0;
-    qsizetype end = std::min<qsizetype>(length, MaxKeptLineLength);
+    qsizetype end = MaxKeptLineLength;
     end -= splitsPair(end);
     if (hit.Start + hit.Length > end) {
         const qsizetype before = std::max<qsizetype>(0, (MaxKeptLineLength - hit.Length) / 2);
@@ -490,7 +493,7 @@ struct TTextPattern::TCompiled {
     TCompiled(const String &text, bool caseSensitive)
         : Matcher(text, caseSensitive),
           NeverMatches(Matcher.Needle().contains(u'\n') || Matcher.Needle().contains(u'\r')),
-          KeepsHoles(Matcher.Needle().contains(QChar(0))), Units(prefilterFor(nullptr)),
+          ReadsHoles(Matcher.Needle().contains(QChar(0))), Units(prefilterFor(nullptr)),
           Ascii(prefilterFor(TEncoding::ASCII())), Utf8(prefilterFor(TEncoding::UTF8())),
           Ansi(prefilterFor(TEncoding::ANSI()))
     {
@@ -506,7 +509,7 @@ struct TTextPattern::TCompiled {
 
     TLineMatcher Matcher;
     bool NeverMatches; // a text with a line break
-    bool KeepsHoles;   // zeros may be part of a hit: holes are read
+    bool ReadsHoles;   // zeros may be part of a hit
     TPrefilter Units, Ascii, Utf8, Ansi;
 
 private:
@@ -626,7 +629,7 @@ bool TFileSearch::Start()
     }
     FScan = FBegin;
     FPrefilter = FPattern.PrefilterFor(FEncoding, units);
-    FSkipsHoles = !FPattern.KeepsHoles;
+    FSkipsHoles = !FPattern.ReadsHoles;
     return true;
 }
 
