@@ -1,13 +1,11 @@
 #include "utility/textsearch.h"
 
-#include <QLocale>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <limits>
-#include <sys/stat.h>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #endif
 
 #include "platform/rtl/fileutils.h"
+#include "platform/rtl/sysutils.h"
 #include "utility/textfileencoding.h"
 
 namespace {
@@ -26,6 +25,9 @@ constexpr std::size_t UnitRoom = 6; // the least room a UTF-16 read needs
 constexpr std::size_t NotFound = std::numeric_limits<std::size_t>::max();
 // Characters around a piece of a long line that the lowering may look at.
 constexpr qsizetype ContextMargin = 32;
+// Zero bytes of a hole that are read: more than a kept line holds, also as
+// UTF-16.
+constexpr int64 KeptHoleBytes = 64 * 1024;
 
 Byte foldAscii(Byte b)
 {
@@ -154,30 +156,27 @@ private:
 
 // ---- Matching a decoded line
 
-// The locale's lowering of each ASCII character, worked out once per locale.
+// The locale's lowering of each ASCII character, worked out once per pattern.
 struct TAsciiLower {
     std::array<char16_t, 128> Map{};
-    bool Complete = true; // every character lowers to one character
-    bool FoldSafe = true; // and to its ASCII lower case or to a non-ASCII one
+    bool Complete = false; // every character lowers to one character
+    bool FoldSafe = false; // and to its ASCII lower case or to a non-ASCII one
 };
 
-const TAsciiLower &asciiLowerFor(const QLocale &locale)
+TAsciiLower asciiLowerOf(const TLocaleLowering &lowering)
 {
-    thread_local QLocale cached;
-    thread_local TAsciiLower table;
-    thread_local bool ready = false;
-    if (ready && cached == locale)
-        return table;
-    table = TAsciiLower();
-    for (int c = 0; c < 128; ++c) {
-        const String lower = locale.toLower(String(QChar(c)));
-        table.Complete = table.Complete && lower.size() == 1;
-        table.Map[c] = lower.isEmpty() ? char16_t(c) : lower[0].unicode();
+    // ASCII has no context rules, so one call lowers the characters apart.
+    String ascii(128, Qt::Uninitialized);
+    for (int c = 0; c < 128; ++c)
+        ascii[c] = QChar(c);
+    const String lower = lowering.Lower(ascii);
+    TAsciiLower table;
+    table.Complete = lower.size() == 128;
+    table.FoldSafe = table.Complete;
+    for (int c = 0; c < 128 && table.Complete; ++c) {
+        table.Map[c] = lower[c].unicode();
         table.FoldSafe = table.FoldSafe && (table.Map[c] >= 0x80 || table.Map[c] == foldAscii(Byte(c)));
     }
-    table.FoldSafe = table.FoldSafe && table.Complete;
-    cached = locale;
-    ready = true;
     return table;
 }
 
@@ -189,13 +188,21 @@ bool isAscii(QStringView line)
     return all < 0x80;
 }
 
+// Where the text stands in a line; Start is -1 for no hit.
+struct THit {
+    qsizetype Start = -1;
+    qsizetype Length = 0;
+    bool Found() const { return Start >= 0; }
+};
+
 // The test of the plain loop: line contains text, or AnsiLowerCase (line)
 // contains AnsiLowerCase (text); ASCII lines are lowered through the table.
+// Holds no state of a search: the caller lends the scratch.
 class TLineMatcher {
 public:
     TLineMatcher(const String &text, bool caseSensitive)
-        : FCaseSensitive(caseSensitive), FAscii(asciiLowerFor(FLocale)),
-          FNeedle(caseSensitive ? text : FLocale.toLower(text))
+        : FCaseSensitive(caseSensitive), FAscii(asciiLowerOf(FLowering)),
+          FNeedle(caseSensitive ? text : FLowering.Lower(text))
     {
     }
 
@@ -203,36 +210,101 @@ public:
     const String &Needle() const { return FNeedle; }
     bool CaseSensitive() const { return FCaseSensitive; }
     bool FoldSafe() const { return FAscii.FoldSafe; }
+    bool LowersAsNow() const { return FLowering.IsCurrent(); }
 
-    bool Matches(QStringView line)
+    // The first hit in line, in the line's own positions (where the lowering
+    // changes the length of a line that is kept whole, only that it is one).
+    THit Find(QStringView line, std::vector<char16_t> &lowered) const
     {
         if (FCaseSensitive)
-            return line.contains(FNeedle);
+            return hitAt(line.indexOf(FNeedle));
         if (FAscii.Complete && isAscii(line)) {
-            FLowered.resize(std::size_t(line.size()));
-            std::transform(line.begin(), line.end(), FLowered.begin(),
+            lowered.resize(std::size_t(line.size()));
+            std::transform(line.begin(), line.end(), lowered.begin(),
                            [this](QChar c) { return FAscii.Map[c.unicode()]; });
-            return QStringView(FLowered.data(), line.size()).contains(FNeedle);
+            return hitAt(QStringView(lowered.data(), line.size()).indexOf(FNeedle));
         }
-        return FLocale.toLower(String::fromRawData(line.data(), line.size())).contains(FNeedle);
+        const String lower = FLowering.Lower(line);
+        const qsizetype at = lower.indexOf(FNeedle);
+        if (at < 0 || lower.size() == line.size() || line.size() <= MaxKeptLineLength)
+            return hitAt(at);
+        // The lowering changed the length (as of U+0130): the hit spans the
+        // characters whose lowering reaches into it.
+        const qsizetype start = reach(line, at + 1) - 1;
+        return {start, std::max(start, reach(line, at + FNeedle.size())) - start};
     }
 
 private:
+    THit hitAt(qsizetype at) const { return {at, at < 0 ? 0 : FNeedle.size()}; }
+
+    // The shortest start of line whose lowering has at least length characters.
+    qsizetype reach(QStringView line, qsizetype length) const
+    {
+        qsizetype low = 0, high = line.size();
+        while (low < high) {
+            const qsizetype middle = low + (high - low) / 2;
+            if (FLowering.Lower(line.left(middle)).size() >= length)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        return low;
+    }
+
     bool FCaseSensitive;
-    QLocale FLocale;
+    TLocaleLowering FLowering;
     TAsciiLower FAscii;
     String FNeedle;
-    std::vector<char16_t> FLowered;
 };
 
-String keptLine(QStringView line)
+// Characters of a line that keptLine looks at: from its start, and from
+// AroundStart on (the whole line twice for a line at hand).
+struct TLineChars {
+    QStringView Head;
+    QStringView Around;
+    qsizetype AroundStart = 0;
+
+    QChar At(qsizetype i) const { return i < Head.size() ? Head[i] : Around[i - AroundStart]; }
+    QStringView Mid(qsizetype start, qsizetype end) const
+    {
+        return end <= Head.size() ? Head.sliced(start, end - start) : Around.sliced(start - AroundStart, end - start);
+    }
+};
+
+// The line of length characters as it is kept: whole when it is short
+// enough, else MaxKeptLineLength characters of it, from its start when the
+// first hit lies there, else with the hit in the middle, and a mark at each
+// end that cuts. No end splits a surrogate pair.
+String keptLine(const TLineChars &chars, qsizetype length, THit hit)
 {
-    if (line.size() <= MaxKeptLineLength)
-        return line.toString();
-    qsizetype length = MaxKeptLineLength;
-    if (line[length - 1].isHighSurrogate() && line[length].isLowSurrogate())
-        --length;
-    return line.left(length).toString() + QChar(CutLineMark);
+    if (length <= MaxKeptLineLength)
+        return chars.Mid(0, length).toString();
+    const auto splitsPair = [&](qsizetype at) {
+        return at > 0 && at < length && chars.At(at - 1).isHighSurrogate() && chars.At(at).isLowSurrogate();
+    };
+    qsizetype start = 0;
+    qsizetype end = MaxKeptLineLength;
+    end -= splitsPair(end);
+    if (hit.Start + hit.Length > end) {
+        const qsizetype before = std::max<qsizetype>(0, (MaxKeptLineLength - hit.Length) / 2);
+        start = std::clamp<qsizetype>(hit.Start - before, 0, length - MaxKeptLineLength);
+        end = start + MaxKeptLineLength;
+        start += splitsPair(start);
+        end -= splitsPair(end);
+    }
+    String kept;
+    kept.reserve(end - start + 2);
+    if (start > 0)
+        kept += QChar(CutLineMark);
+    kept += chars.Mid(start, end);
+    if (end < length)
+        kept += QChar(CutLineMark);
+    return kept;
+}
+
+String keptLine(QStringView line, THit hit)
+{
+    return keptLine(TLineChars{line, line, 0}, line.size(), hit);
 }
 
 // ---- The byte prefilter: positions where a match may start
@@ -346,44 +418,122 @@ TPrefilter foldedPrefilter(const TLineMatcher &matcher, const TEncoding *encodin
 
 class TPieceMatcher {
 public:
-    explicit TPieceMatcher(TLineMatcher &matcher)
-        : FMatcher(matcher),
+    TPieceMatcher(const TLineMatcher &matcher, std::vector<char16_t> &lowered)
+        : FMatcher(matcher), FLowered(lowered),
           FOverlap(matcher.CaseSensitive() ? matcher.Needle().size() - 1
                                            : 2 * matcher.Needle().size() + 2 * ContextMargin)
     {
     }
 
-    bool Matched() const { return FMatched; }
-    const String &Head() const { return FHead; }
+    bool Matched() const { return FHit.Found(); }
 
-    void Feed(const char16_t *chars, std::size_t count)
+    void Feed(const char16_t *chars, qsizetype count)
     {
-        if (FHead.size() <= MaxKeptLineLength)
-            FHead += QStringView(chars, qsizetype(std::min<std::size_t>(count, MaxKeptLineLength + 1)));
-        if (FMatched || count == 0)
-            return;
-        FWindow.insert(FWindow.end(), chars, chars + count);
-        const QStringView window(FWindow.data(), qsizetype(FWindow.size()));
-        FMatched = FMatcher.Matches(window);
-        const auto keep = std::min(FWindow.size(), std::size_t(std::max<qsizetype>(FOverlap, 0)));
-        FWindow.erase(FWindow.begin(), FWindow.end() - std::ptrdiff_t(keep));
+        FHead += QStringView(chars, std::min(count, std::max<qsizetype>(0, KeptReach - FHead.size())));
+        if (FHit.Found())
+            keepAround(chars, count);
+        else
+            search(chars, count);
+        FLength += count;
     }
 
+    // The line as it is kept, once it is fed to its end.
+    String Kept() const { return keptLine(TLineChars{FHead, FAround, FAroundStart}, FLength, FHit); }
+
 private:
-    TLineMatcher &FMatcher;
+    // Characters on either side of a position that keptLine may look at.
+    static constexpr qsizetype KeptReach = MaxKeptLineLength + 1;
+
+    // Looks for the text where it may stand across the last piece and this
+    // one; keeps what keptLine may need before a hit that the next piece
+    // begins or holds.
+    void search(const char16_t *chars, qsizetype count)
+    {
+        FRecent.insert(FRecent.end(), chars, chars + count);
+        const auto held = qsizetype(FRecent.size());
+        const qsizetype from = held - std::min(held, std::max<qsizetype>(FOverlap, 0) + count);
+        const THit hit = FMatcher.Find(QStringView(FRecent.data() + from, held - from), FLowered);
+        const qsizetype recentStart = FLength + count - held; // the line position of FRecent[0]
+        if (hit.Found()) {
+            FHit = {recentStart + from + hit.Start, hit.Length};
+            FAroundStart = std::max(recentStart, FHit.Start - KeptReach);
+            FAround = QStringView(FRecent.data() + (FAroundStart - recentStart), FRecent.data() + held)
+                          .left(FHit.Start + KeptReach - FAroundStart)
+                          .toString();
+            FRecent = {};
+            return;
+        }
+        const qsizetype keep = std::min(held, std::max<qsizetype>(FOverlap, 0) + KeptReach);
+        FRecent.erase(FRecent.begin(), FRecent.end() - std::ptrdiff_t(keep));
+    }
+
+    void keepAround(const char16_t *chars, qsizetype count)
+    {
+        const qsizetype wanted = FHit.Start + KeptReach - (FAroundStart + FAround.size());
+        FAround += QStringView(chars, std::clamp<qsizetype>(wanted, 0, count));
+    }
+
+    const TLineMatcher &FMatcher;
+    std::vector<char16_t> &FLowered;
     qsizetype FOverlap;
-    std::vector<char16_t> FWindow;
-    String FHead;
-    bool FMatched = false;
+    qsizetype FLength = 0; // characters fed so far
+    String FHead;          // the first characters of the line
+    std::vector<char16_t> FRecent; // the last characters fed, until a hit
+    THit FHit;
+    String FAround; // from FAroundStart on, around the first hit
+    qsizetype FAroundStart = 0;
+};
+} // namespace
+
+// ---- The pattern
+
+// The prefilters depend on the encoding of a file: one for each encoding
+// that the search reads in (UTF-16 files are searched as unit bytes).
+struct TTextPattern::TCompiled {
+    TCompiled(const String &text, bool caseSensitive)
+        : Matcher(text, caseSensitive),
+          NeverMatches(Matcher.Needle().contains(u'\n') || Matcher.Needle().contains(u'\r')),
+          ReadsHoles(Matcher.Needle().contains(QChar(0))), Units(prefilterFor(nullptr)),
+          Ascii(prefilterFor(TEncoding::ASCII())), Utf8(prefilterFor(TEncoding::UTF8())),
+          Ansi(prefilterFor(TEncoding::ANSI()))
+    {
+    }
+
+    // For the three 8-bit encodings the reader may be opened with, or units.
+    const TPrefilter &PrefilterFor(const TEncoding *encoding, bool units) const
+    {
+        if (units)
+            return Units;
+        return encoding == TEncoding::ASCII() ? Ascii : encoding == TEncoding::UTF8() ? Utf8 : Ansi;
+    }
+
+    TLineMatcher Matcher;
+    bool NeverMatches; // a text with a line break
+    bool ReadsHoles;   // zeros may be part of a hit
+    TPrefilter Units, Ascii, Utf8, Ansi;
+
+private:
+    TPrefilter prefilterFor(const TEncoding *encoding) const
+    {
+        return Matcher.CaseSensitive() ? exactPrefilter(Matcher.Needle(), encoding, encoding == nullptr)
+                                       : foldedPrefilter(Matcher, encoding);
+    }
 };
 
+TTextPattern::TTextPattern(const String &text, bool caseSensitive)
+    : FCompiled(std::make_shared<const TCompiled>(text, caseSensitive))
+{
+}
+
+namespace {
 // ---- The search of one open file
 
 class TFileSearch {
 public:
-    TFileSearch(int handle, int64 limit, TLineMatcher &matcher, int32 maxLines, TKxStringIntList &lines)
-        : FHandle(handle), FLeft(limit), FMatcher(matcher), FMaxLines(std::max(maxLines, 1)), FLines(lines),
-          FBuffer(buffer())
+    TFileSearch(int handle, int64 limit, const TTextPattern::TCompiled &pattern, int32 maxLines,
+                TKxStringIntList &lines, const std::atomic<bool> *stop)
+        : FHandle(handle), FLeft(limit), FPattern(pattern), FMatcher(pattern.Matcher),
+          FMaxLines(std::max(maxLines, 1)), FLines(lines), FStop(stop), FBuffer(buffer())
     {
     }
 
@@ -403,6 +553,7 @@ private:
     TStep LongLine();
     bool Refill(std::size_t keepFrom);
     bool ReadMore(std::size_t room);
+    void SkipHole();
     void Transcode(const Byte *data, std::size_t size);
     TStep TestLine(std::size_t from, std::size_t end);
     bool Full() const { return Capacity - FEnd < (FUtf16 ? UnitRoom : 1); }
@@ -412,9 +563,14 @@ private:
 
     int FHandle;
     int64 FLeft; // bytes still to be read
-    TLineMatcher &FMatcher;
+    int64 FPosition = 0; // of the next read in the file
+    int64 FNextHole = 0; // no hole starts before it
+    bool FSkipsHoles = false;
+    const TTextPattern::TCompiled &FPattern;
+    const TLineMatcher &FMatcher;
     int32 FMaxLines;
     TKxStringIntList &FLines;
+    const std::atomic<bool> *FStop;
     std::vector<Byte> &FBuffer;
     std::size_t FBegin = 0; // start of the current line
     std::size_t FEnd = 0;
@@ -425,8 +581,9 @@ private:
     const TEncoding *FEncoding = nullptr;
     std::unique_ptr<TTextDecoder> FUtf16; // set for UTF-16 files
     std::unique_ptr<TTextDecoder> FDecoder;
-    TPrefilter FPrefilter;
+    TPrefilter FPrefilter; // a copy of the pattern's: the scan then keeps its switches in registers
     std::vector<char16_t> FChars;
+    std::vector<char16_t> FLowered;
     std::vector<Byte> FRaw;
 };
 
@@ -434,7 +591,7 @@ int32 TFileSearch::Run()
 {
     if (!Start())
         return -1;
-    if (FPrefilter.NeverMatches)
+    if (FPattern.NeverMatches || FPrefilter.NeverMatches)
         return 0;
     for (;;) {
         const TStep step = SearchLines();
@@ -447,7 +604,8 @@ int32 TFileSearch::Run()
 }
 
 // The first bytes decide the encoding as the probe does, and the reader's
-// own mark detection where the reader would have it on.
+// own mark detection where the reader would have it on. They are read as
+// they are, holes included, so the probe sees what a full read gives.
 bool TFileSearch::Start()
 {
     if (!ReadMore(FirstRead))
@@ -470,23 +628,25 @@ bool TFileSearch::Start()
         FDecoder = FEncoding->NewDecoder();
     }
     FScan = FBegin;
-    FPrefilter = FMatcher.CaseSensitive() ? exactPrefilter(FMatcher.Needle(), FEncoding, units)
-                                          : foldedPrefilter(FMatcher, FEncoding);
-    const String &needle = FMatcher.Needle();
-    FPrefilter.NeverMatches = FPrefilter.NeverMatches || needle.contains(u'\n') || needle.contains(u'\r');
+    FPrefilter = FPattern.PrefilterFor(FEncoding, units);
+    FSkipsHoles = !FPattern.ReadsHoles;
     return true;
 }
 
-// Reads up to room more bytes of the file (to its limit) after FEnd.
+// Reads up to room more bytes of the file (to its limit) after FEnd; false
+// when a read failed or the search is to stop.
 bool TFileSearch::ReadMore(std::size_t room)
 {
+    if (FStop && FStop->load(std::memory_order_relaxed))
+        return false;
+    SkipHole();
     if (FUtf16) // a pair of bytes may take three, and an odd byte may wait
         room = room >= UnitRoom ? room / 3 * 2 - 1 : 0;
     room = std::size_t(std::min<int64>(int64(room), FLeft));
     Byte *const out = FUtf16 ? (FRaw.resize(room), FRaw.data()) : Bytes() + FEnd;
     std::size_t done = 0;
     while (done < room) {
-        const ssize_t n = ::read(FHandle, out + done, room - done);
+        const ssize_t n = ::pread(FHandle, out + done, room - done, off_t(FPosition));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -497,6 +657,7 @@ bool TFileSearch::ReadMore(std::size_t room)
         }
         done += std::size_t(n);
         FLeft -= n;
+        FPosition += n;
     }
     FAtEnd = FLeft == 0;
     if (FUtf16)
@@ -504,6 +665,30 @@ bool TFileSearch::ReadMore(std::size_t room)
     else
         FEnd += done;
     return true;
+}
+
+// A hole reads as zero bytes. Where the text holds no U+0000, a run of
+// zeros is part of one line and never of a hit, and each run of at least
+// KeptHoleBytes gives the same lines, numbers and kept texts (even in UTF-16,
+// as an even count passes over whole units): so all but the last
+// KeptHoleBytes of a hole at the read position are passed over.
+void TFileSearch::SkipHole()
+{
+    if (!FSkipsHoles || FPosition < FNextHole || FLeft == 0)
+        return;
+    const off_t hole = ::lseek(FHandle, off_t(FPosition), SEEK_HOLE);
+    if (hole != off_t(FPosition)) {
+        FSkipsHoles = hole > FPosition; // else the system tells no holes
+        FNextHole = hole;
+        return;
+    }
+    const int64 end = FPosition + FLeft;
+    const off_t data = ::lseek(FHandle, off_t(FPosition), SEEK_DATA);
+    const int64 holeEnd = std::min(data >= 0 ? int64(data) : errno == ENXIO ? end : FPosition, end);
+    const int64 skipped = std::max<int64>(holeEnd - FPosition - KeptHoleBytes, 0) & ~int64(1);
+    FPosition += skipped;
+    FLeft -= skipped;
+    FNextHole = holeEnd;
 }
 
 void TFileSearch::Transcode(const Byte *data, std::size_t size)
@@ -542,7 +727,8 @@ TFileSearch::TStep TFileSearch::TestLine(std::size_t from, std::size_t end)
     char16_t *last = FDecoder->Decode(Bytes() + from, end - from, FChars.data());
     last = FDecoder->Finish(last);
     const QStringView line(FChars.data(), last - FChars.data());
-    return FMatcher.Matches(line) ? AddLine(keptLine(line)) : stGoOn;
+    const THit hit = FMatcher.Find(line, FLowered);
+    return hit.Found() ? AddLine(keptLine(line, hit)) : stGoOn;
 }
 
 TFileSearch::TStep TFileSearch::AddLine(const String &text)
@@ -605,10 +791,10 @@ TFileSearch::TStep TFileSearch::SearchLines()
 }
 
 // The line at FBegin = 0 is longer than the buffer: it is decoded and
-// matched piece by piece, and only its head is kept.
+// matched piece by piece, and only what its kept text needs is held.
 TFileSearch::TStep TFileSearch::LongLine()
 {
-    TPieceMatcher pieces(FMatcher);
+    TPieceMatcher pieces(FMatcher, FLowered);
     const std::unique_ptr<TTextDecoder> decoder = FUtf16 ? std::make_unique<TUnitDecoder>() : FEncoding->NewDecoder();
     std::size_t end;
     for (;;) {
@@ -617,46 +803,65 @@ TFileSearch::TStep TFileSearch::LongLine()
         char16_t *last = decoder->Decode(Bytes() + FBegin, end - FBegin, FChars.data());
         if (end < FEnd || FAtEnd)
             last = decoder->Finish(last);
-        pieces.Feed(FChars.data(), std::size_t(last - FChars.data()));
+        pieces.Feed(FChars.data(), last - FChars.data());
         if (end < FEnd || FAtEnd)
             break;
         FBegin = FEnd;
         if (!Refill(FEnd))
             return stFailed;
     }
-    if (pieces.Matched() && AddLine(keptLine(pieces.Head())) == stDone)
+    if (pieces.Matched() && AddLine(pieces.Kept()) == stDone)
         return stDone;
     return PassLineEnd(end);
 }
 
-int32 findLinesIn(const TOwnedHandle &file, const String &text, bool caseSensitive, int32 maxLines,
-                  TKxStringIntList &lines)
+// The calls with a text build a pattern once per thread while the text, the
+// case switch and the locale stay, as the calls of one search keep them.
+const TTextPattern &patternFor(const String &text, bool caseSensitive)
 {
-    struct stat status;
-    if (file.Handle() < 0 || ::fstat(file.Handle(), &status) != 0)
+    struct TLast {
+        String Text;
+        bool CaseSensitive = false;
+        std::optional<TTextPattern> Pattern;
+    };
+    thread_local TLast last;
+    if (!last.Pattern || last.Text != text || last.CaseSensitive != caseSensitive ||
+        !last.Pattern->Compiled().Matcher.LowersAsNow()) {
+        last.Pattern.emplace(text, caseSensitive);
+        last.Text = text;
+        last.CaseSensitive = caseSensitive;
+    }
+    return *last.Pattern;
+}
+
+int32 findLinesIn(const TOwnedHandle &file, int64 size, const TTextPattern &pattern, int32 maxLines,
+                  TKxStringIntList &lines, const std::atomic<bool> *stop)
+{
+    if (file.Handle() < 0)
         return -1;
-    const int64 limit = status.st_size > 0 ? int64(status.st_size) : UnknownSizeLimit;
-    TLineMatcher matcher(text, caseSensitive);
-    return TFileSearch(file.Handle(), limit, matcher, maxLines, lines).Run();
+    const int64 limit = size > 0 ? size : UnknownSizeLimit;
+    return TFileSearch(file.Handle(), limit, pattern.Compiled(), maxLines, lines, stop).Run();
 }
 } // namespace
 
 int32 FindLinesInFile(const String &path, const String &text, bool caseSensitive, int32 maxLines,
                       TKxStringIntList &lines)
 {
-    return findLinesIn(TOwnedHandle(OpenRegularFile(path)), text, caseSensitive, maxLines, lines);
+    int64 size = 0;
+    const TOwnedHandle file(OpenRegularFile(path, &size));
+    return findLinesIn(file, size, patternFor(text, caseSensitive), maxLines, lines, nullptr);
 }
 
 int32 FindLinesInListedFile(int folderHandle, const String &name, const String &text, bool caseSensitive,
                             int32 maxLines, TKxStringIntList &lines)
 {
-    return findLinesIn(TOwnedHandle(OpenListedFile(folderHandle, name)), text, caseSensitive, maxLines, lines);
+    return FindLinesInListedFile(folderHandle, name, patternFor(text, caseSensitive), maxLines, lines);
 }
 
 int32 FindLinesInListedFile(int folderHandle, const String &name, const TTextPattern &pattern, int32 maxLines,
                             TKxStringIntList &lines, const std::atomic<bool> *stop)
 {
-    if (stop && stop->load())
-        return -1;
-    return FindLinesInListedFile(folderHandle, name, pattern.Text, pattern.CaseSensitive, maxLines, lines);
+    int64 size = 0;
+    const TOwnedHandle file(OpenListedFile(folderHandle, name, &size));
+    return findLinesIn(file, size, pattern, maxLines, lines, stop);
 }

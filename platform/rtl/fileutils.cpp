@@ -128,8 +128,8 @@ int notRegularError(mode_t mode)
 }
 
 // Opens name for reading without blocking; the descriptor when it is a
-// regular file, else -1 with errno set.
-int openStillRegular(int folder, const char *name)
+// regular file (its size in size, when given), else -1 with errno set.
+int openStillRegular(int folder, const char *name, int64 *size)
 {
     const int fd = openRetrying(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -140,6 +140,8 @@ int openStillRegular(int folder, const char *name)
         errno = error;
         return -1;
     }
+    if (size)
+        *size = int64(st.st_size);
     return fd;
 }
 
@@ -171,7 +173,7 @@ String userHomeFolder()
 
 } // namespace
 
-int OpenRegularFile(const String &fileName)
+int OpenRegularFile(const String &fileName, int64 *size)
 {
     const TPathAt at(FileNameToBytes(fileName));
     struct stat st;
@@ -181,7 +183,7 @@ int OpenRegularFile(const String &fileName)
         errno = notRegularError(st.st_mode);
         return -1;
     }
-    return openStillRegular(at.Folder(), at.Name());
+    return openStillRegular(at.Folder(), at.Name(), size);
 }
 
 TOwnedHandle::~TOwnedHandle()
@@ -197,9 +199,9 @@ int TOwnedHandle::Release()
     return handle;
 }
 
-int OpenListedFile(int folderHandle, const String &name)
+int OpenListedFile(int folderHandle, const String &name, int64 *size)
 {
-    return openStillRegular(folderHandle, FileNameToBytes(name).constData());
+    return openStillRegular(folderHandle, FileNameToBytes(name).constData(), size);
 }
 
 int OpenDirectory(const String &directory)

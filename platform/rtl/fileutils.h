@@ -18,13 +18,14 @@ bool DirectoryExists(const String &directory);
 // is never touched, and one put in the file's place after that check is
 // refused too. Paths longer than the system's limit are opened a folder at a
 // time. The descriptor (close-on-exec), or -1 with errno set (EISDIR for a
-// folder, ENXIO for any other kind that is not a regular file).
-int OpenRegularFile(const String &fileName);
+// folder, ENXIO for any other kind that is not a regular file). When size is
+// given it receives the size the open file has, from the check of its kind.
+int OpenRegularFile(const String &fileName, int64 *size = nullptr);
 // The same for an entry of the folder open as folderHandle that its listing
 // showed as a regular file: opened at once, without a look at the kind first,
 // and refused unless it is still a regular file, so what was put in its place
 // since (a FIFO, a device) is let go without a read and without blocking.
-int OpenListedFile(int folderHandle, const String &name);
+int OpenListedFile(int folderHandle, const String &name, int64 *size = nullptr);
 // Owns a descriptor (or -1) and closes it on every way out.
 class TOwnedHandle {
 public:

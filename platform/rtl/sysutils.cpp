@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -367,6 +368,38 @@ String UpperCase(const String &s)
 String AnsiLowerCase(const String &s) { return QLocale().toLower(s); }
 
 String AnsiUpperCase(const String &s) { return QLocale().toUpper(s); }
+
+struct TLocaleLowering::TLocale {
+    QLocale Locale;
+    uint64 Id; // tells the objects apart, also where one reuses the address of another
+};
+
+TLocaleLowering::TLocaleLowering()
+{
+    static std::atomic<uint64> lastId{0};
+    FLocale = std::make_shared<const TLocale>(TLocale{QLocale(), ++lastId});
+}
+
+String TLocaleLowering::Lower(QStringView text) const
+{
+    // QLocale is reentrant, not thread-safe: each thread lowers with a copy
+    // of its own (copying a shared Qt value is safe from any thread), made
+    // once rather than per call, so threads never touch a shared count.
+    thread_local struct {
+        uint64 Id = 0;
+        QLocale Locale;
+    } copy;
+    if (copy.Id != FLocale->Id) {
+        copy.Locale = FLocale->Locale;
+        copy.Id = FLocale->Id;
+    }
+    return copy.Locale.toLower(String::fromRawData(text.data(), text.size()));
+}
+
+bool TLocaleLowering::IsCurrent() const
+{
+    return FLocale->Locale == QLocale();
+}
 
 int32 Pos(const String &sub, const String &s)
 {

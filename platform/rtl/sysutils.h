@@ -3,6 +3,7 @@
 // Numbers are written with the separators of the global FormatSettings.
 #include <concepts>
 #include <initializer_list>
+#include <memory>
 #include <variant>
 
 #include "platform/rtl/datetime.h"
@@ -65,6 +66,20 @@ String UpperCase(const String &s);
 // By the user's locale rules.
 String AnsiLowerCase(const String &s);
 String AnsiUpperCase(const String &s);
+// Lowers as AnsiLowerCase does with the locale in force when the object was
+// built; a later change of the locale does not reach it. Several threads may
+// lower with one object at once.
+class TLocaleLowering {
+public:
+    TLocaleLowering();
+    String Lower(QStringView text) const;
+    // The locale in force is still the one it lowers with.
+    bool IsCurrent() const;
+
+private:
+    struct TLocale;
+    std::shared_ptr<const TLocale> FLocale;
+};
 
 // Position of the first occurrence of sub in s, 0 when none (or sub empty).
 int32 Pos(const String &sub, const String &s);

@@ -228,7 +228,7 @@ TEST_F(HostileTrees, WhatCannotBeListedOpenedOrReadIsPassedOver)
 
 // A 2 GiB file without a line break after its first line and a 100 MiB line:
 // the memory stays bounded, the text is found with its line number, the kept
-// line is cut, and the pane shows the cut line.
+// line is cut around the hit, and the pane shows the cut line.
 TEST_F(HostileTrees, HugeLinesKeepTheMemoryBoundedAndAreCutForThePane)
 {
     const QByteArray start(8192, 'x');
@@ -241,7 +241,8 @@ TEST_F(HostileTrees, HugeLinesKeepTheMemoryBoundedAndAreCutForThePane)
     EXPECT_LT(peak, 300 * MiB);
     std::fprintf(stderr, "peak resident memory while searched: %.1f MB\n", double(peak) / double(MiB));
     ASSERT_EQ(SortedNames(), (TNames{"huge.txt", "line.txt"}));
-    const String kept = String(4096, u'x') + QChar(u'\u2026');
+    const QByteArray tail = "needle at the end";
+    const String kept = QChar(u'\u2026') + String(4096 - tail.size(), QChar(0)) + tail;
     for (const auto &[name, number] : {std::pair{"huge.txt", 2}, {"line.txt", 1}}) {
         SCOPED_TRACE(name);
         const int32 row = RowOf(name);

@@ -143,11 +143,12 @@ TEST_F(FileSystemTest, TellsFilesFromFolders)
 }
 
 // What a listing showed as a file may be something else by the time it is
-// opened: only a regular file comes back, and a FIFO put in its place is let
-// go without blocking.
+// opened: only a regular file comes back, with the size it has once open,
+// and a FIFO put in its place is let go without blocking.
 TEST_F(FileSystemTest, OpensAListedEntryOnlyWhileItIsARegularFile)
 {
-    make("file.txt");
+    make("file.txt", "12345");
+    make("empty", "");
     ASSERT_TRUE(QDir(root).mkdir("folder"));
     ASSERT_EQ(symlink("file.txt", (root + "/to-file").toUtf8().constData()), 0);
     ASSERT_EQ(mkfifo((root + "/fifo").toUtf8().constData(), 0600), 0);
@@ -155,20 +156,25 @@ TEST_F(FileSystemTest, OpensAListedEntryOnlyWhileItIsARegularFile)
     ASSERT_GE(folder, 0);
     const struct {
         const char *name;
-        int error; // 0: opened
-    } cases[] = {{"file.txt", 0}, {"to-file", 0}, {"folder", EISDIR}, {"fifo", ENXIO}, {"gone", ENOENT}};
-    for (const auto &c : cases) {
-        errno = 0;
-        const int fd = OpenListedFile(folder, c.name);
-        if (c.error == 0) {
-            EXPECT_GE(fd, 0) << c.name;
-        } else {
-            EXPECT_EQ(fd, -1) << c.name;
-            EXPECT_EQ(errno, c.error) << c.name;
+        int error;   // 0: opened
+        int64 size;  // as handed out; -1: left as it was
+    } cases[] = {{"file.txt", 0, 5},       {"to-file", 0, 5},      {"empty", 0, 0},
+                 {"folder", EISDIR, -1}, {"fifo", ENXIO, -1},  {"gone", ENOENT, -1}};
+    for (const auto &c : cases)
+        for (const bool listed : {true, false}) {
+            errno = 0;
+            int64 size = -1;
+            const int fd = listed ? OpenListedFile(folder, c.name, &size) : OpenRegularFile(root + "/" + c.name, &size);
+            if (c.error == 0) {
+                EXPECT_GE(fd, 0) << c.name;
+            } else {
+                EXPECT_EQ(fd, -1) << c.name;
+                EXPECT_EQ(errno, c.error) << c.name;
+            }
+            EXPECT_EQ(size, c.size) << c.name << " listed " << listed;
+            if (fd >= 0)
+                ::close(fd);
         }
-        if (fd >= 0)
-            ::close(fd);
-    }
     ::close(folder);
 }
 

@@ -3,7 +3,11 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 
+#include <QLocale>
+
 #include <limits>
+#include <thread>
+#include <vector>
 
 namespace {
 std::string utf8(const String &s) { return s.toStdString(); }
@@ -175,6 +179,47 @@ TEST_F(SysUtils, CaseChangesAsciiOnlyOrByTheLocale)
     EXPECT_EQ(UpperCase(text), QStringLiteral("AB\u00c4\u00e4 1Z"));
     EXPECT_EQ(AnsiLowerCase(text), QStringLiteral("ab\u00e4\u00e4 1z"));
     EXPECT_EQ(AnsiUpperCase(text), QStringLiteral("AB\u00c4\u00c4 1Z"));
+}
+
+// Lowers as AnsiLowerCase did with the locale of the object's creation.
+TEST_F(SysUtils, LocaleLoweringKeepsTheLocaleItWasBuiltWith)
+{
+    const QLocale saved;
+    const String texts[] = {"DIYARBAKIR \u0130", "\u039F\u0394\u039F\u03A3 X", "STRA\u1E9EE", ""};
+    for (const char *name : {"en_US", "tr_TR", "el_GR"}) {
+        QLocale::setDefault(QLocale(name));
+        const TLocaleLowering lowering;
+        std::vector<String> expected;
+        for (const String &text : texts)
+            expected.push_back(AnsiLowerCase(text));
+        EXPECT_TRUE(lowering.IsCurrent()) << name;
+        QLocale::setDefault(QLocale(name == std::string("tr_TR") ? "en_US" : "tr_TR"));
+        EXPECT_FALSE(lowering.IsCurrent()) << name;
+        for (std::size_t i = 0; i < std::size(texts); ++i)
+            EXPECT_EQ(lowering.Lower(texts[i]), expected[i]) << name << " " << utf8(texts[i]);
+    }
+    QLocale::setDefault(QLocale("tr_TR"));
+    const TLocaleLowering turkish;
+    QLocale::setDefault(saved);
+    EXPECT_EQ(turkish.Lower(u"I\u0130"), QStringLiteral("\u0131i"));
+    EXPECT_EQ(TLocaleLowering().Lower(u"I\u0130"), AnsiLowerCase("I\u0130"));
+}
+
+TEST_F(SysUtils, LocaleLoweringServesSeveralThreadsAtOnce)
+{
+    const TLocaleLowering lowering;
+    const String text = String("ISTANBUL \u0130stanbul \u03A3\u039F\u03A6\u039F\u03A3 ").repeated(50);
+    const String expected = AnsiLowerCase(text);
+    std::vector<int> wrong(8, 0);
+    std::vector<std::thread> threads;
+    for (int &count : wrong)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 300; ++i)
+                count += lowering.Lower(text) != expected;
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, std::vector<int>(8, 0));
 }
 
 TEST_F(SysUtils, PosAndCopyCountFromOne)

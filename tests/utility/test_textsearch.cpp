@@ -8,8 +8,13 @@
 #include <QTemporaryDir>
 
 #include <random>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/rtl/fileutils.h"
 
 #include "platform/rtl/sysutils.h"
+#include "utility/sparse_file_support.h"
 #include "utility/textfileencoding.h"
 #include "utility/textsearch.h"
 
@@ -25,17 +30,18 @@ QByteArray bytes(const char (&literal)[N])
 
 enum class Form { Utf8, Utf8Bom, Utf16Le, Utf16Be, Ansi };
 
-QByteArray encode(const String &text, Form form)
+// The text's bytes in the form, after the form's mark unless without it.
+QByteArray encode(const String &text, Form form, bool marked = true)
 {
     switch (form) {
     case Form::Utf8:
         return text.toUtf8();
     case Form::Utf8Bom:
-        return "\xEF\xBB\xBF" + text.toUtf8();
+        return (marked ? "\xEF\xBB\xBF" : "") + text.toUtf8();
     case Form::Utf16Le:
     case Form::Utf16Be: {
         const TEncoding *encoding = form == Form::Utf16Le ? TEncoding::Unicode() : TEncoding::BigEndianUnicode();
-        TBytes bytes = encoding->GetPreamble();
+        TBytes bytes = marked ? encoding->GetPreamble() : TBytes();
         const TBytes body = encoding->GetBytes(text);
         bytes.insert(bytes.end(), body.begin(), body.end());
         return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
@@ -47,14 +53,50 @@ QByteArray encode(const String &text, Form form)
     return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
 }
 
-// The line as the search keeps it.
-String kept(const String &line)
+// The first hit of the plain loop's test in the line's own positions; where
+// the lowering changes the length, each character counts for the length of
+// its own lowering. Start -1: no hit.
+std::pair<qsizetype, qsizetype> firstHit(const String &line, const String &text, bool caseSensitive)
+{
+    if (caseSensitive)
+        return {line.indexOf(text), text.size()};
+    const String lowered = AnsiLowerCase(line), needle = AnsiLowerCase(text);
+    const qsizetype at = lowered.indexOf(needle);
+    if (at < 0 || lowered.size() == line.size())
+        return {at, needle.size()};
+    qsizetype start = -1, end = line.size();
+    for (qsizetype i = 0, reached = 0; i < line.size(); ++i) {
+        reached += AnsiLowerCase(line.mid(i, 1)).size();
+        if (start < 0 && reached > at)
+            start = i;
+        if (reached >= at + needle.size()) {
+            end = i + 1;
+            break;
+        }
+    }
+    return {start, end - start};
+}
+
+// The line as the search keeps it: the head when the first hit lies in it,
+// else MaxKeptLineLength characters with the hit in the middle; each cut end
+// is marked and no end splits a surrogate pair.
+String kept(const String &line, std::pair<qsizetype, qsizetype> hit)
 {
     if (line.size() <= MaxKeptLineLength)
         return line;
-    const bool pair = line[MaxKeptLineLength - 1].isHighSurrogate() && line[MaxKeptLineLength].isLowSurrogate();
-    const qsizetype length = pair ? MaxKeptLineLength - 1 : MaxKeptLineLength;
-    return line.left(length) + QChar(CutLineMark);
+    const auto splitsPair = [&](qsizetype at) {
+        return at > 0 && at < line.size() && line[at - 1].isHighSurrogate() && line[at].isLowSurrogate();
+    };
+    qsizetype start = 0, end = MaxKeptLineLength - splitsPair(MaxKeptLineLength);
+    const auto [at, length] = hit;
+    if (at + length > end) {
+        start = std::min(std::max<qsizetype>(at - std::max<qsizetype>(0, (MaxKeptLineLength - length) / 2), 0),
+                         line.size() - MaxKeptLineLength);
+        end = start + MaxKeptLineLength - splitsPair(start + MaxKeptLineLength);
+        start += splitsPair(start);
+    }
+    return (start > 0 ? String(QChar(CutLineMark)) : String()) + line.mid(start, end - start) +
+           (end < line.size() ? String(QChar(CutLineMark)) : String());
 }
 
 // The plain loop: the reader with a buffer of 1024, line by line.
@@ -66,7 +108,7 @@ Hits plainLoop(const String &path, const String &text, bool caseSensitive, int32
     for (int32 number = 1; !reader->EndOfStream(); ++number) {
         const String line = reader->ReadLine();
         if ((caseSensitive ? line : AnsiLowerCase(line)).contains(needle)) {
-            hits.emplace_back(kept(line), number);
+            hits.emplace_back(kept(line, firstHit(line, text, caseSensitive)), number);
             if (int32(hits.size()) == maxLines)
                 break;
         }
@@ -74,14 +116,19 @@ Hits plainLoop(const String &path, const String &text, bool caseSensitive, int32
     return hits;
 }
 
-Hits search(const String &path, const String &text, bool caseSensitive, int32 maxLines, int32 expectedResult = 0)
+Hits hitsOf(const TKxStringIntList &lines)
 {
-    TKxStringIntList lines;
-    EXPECT_EQ(FindLinesInFile(path, text, caseSensitive, maxLines, lines), expectedResult) << path.toStdString();
     Hits hits;
     for (int32 i = 0; i < lines.Count(); ++i)
         hits.emplace_back(lines.GetText(i), lines.GetNumber(i));
     return hits;
+}
+
+Hits search(const String &path, const String &text, bool caseSensitive, int32 maxLines, int32 expectedResult = 0)
+{
+    TKxStringIntList lines;
+    EXPECT_EQ(FindLinesInFile(path, text, caseSensitive, maxLines, lines), expectedResult) << path.toStdString();
+    return hitsOf(lines);
 }
 
 std::string describe(const Hits &hits)
@@ -241,16 +288,53 @@ TEST_F(TextSearchTest, KeepsTheClassesRulesForMarksAndBrokenBytes)
     }
 }
 
-TEST_F(TextSearchTest, CutsLongLinesAndMarksTheCut)
+// Long lines keep MaxKeptLineLength characters: the head when the first hit
+// lies in it, else a stretch with the hit in its middle, in lines that the
+// buffer holds and in lines matched piece by piece alike.
+TEST_F(TextSearchTest, KeepsTheStretchAroundTheFirstHit)
 {
-    const String longLine = String(MaxKeptLineLength + 10, u'a') + "needle";
-    const String pair = String(MaxKeptLineLength - 1, u'b') + "\U0001F600 needle";
-    const String path = write(encode(longLine + "\n" + pair + "\nneedle\n", Form::Utf8Bom));
-    const Hits hits = search(path, "needle", true, 10);
-    ASSERT_EQ(hits.size(), 3u);
-    EXPECT_EQ(hits[0].first, String(MaxKeptLineLength, u'a') + QChar(CutLineMark));
-    EXPECT_EQ(hits[1].first, String(MaxKeptLineLength - 1, u'b') + QChar(CutLineMark));
-    EXPECT_EQ(hits[2], (std::pair<String, int32>("needle", 3)));
+    constexpr qsizetype Max = MaxKeptLineLength;
+    const String smile = "\U0001F600";
+    const auto line = [](qsizetype length, std::initializer_list<std::pair<qsizetype, String>> pieces) {
+        String text(length, u'a');
+        for (const auto &[at, piece] : pieces)
+            text.replace(at, piece.size(), piece);
+        return text;
+    };
+    const String mark = QChar(CutLineMark);
+    for (const qsizetype length : {qsizetype(10000), qsizetype(600000)}) {
+        const qsizetype last = length - Max; // where the last stretch starts
+        const struct {
+            const char *what;
+            String line, text;
+            bool caseSensitive;
+            qsizetype start, end; // of the kept stretch
+        } cases[] = {
+            {"in the head", line(length, {{4000, "needle"}, {7000, "needle"}}), "needle", true, 0, Max},
+            {"a pair at the head's end", line(length, {{0, "needle"}, {Max - 1, smile}}), "needle", true, 0, Max - 1},
+            {"across the head's end", line(length, {{Max - 3, "needle"}}), "needle", true, Max - 3 - 2045,
+             2 * Max - 3 - 2045},
+            {"the first of two", line(length, {{7000, "NEEDLE"}, {9000, "needle"}}), "needle", false, 7000 - 2045,
+             7000 - 2045 + Max},
+            {"pairs at both ends", line(length, {{4954, smile}, {9050, smile}, {7000, "needle"}}), "needle", true,
+             4956, 9050},
+            {"at the line's end", line(length, {{length - 6, "needle"}}), "needle", true, last, length},
+            {"after lowerings that lengthen", line(length, {{0, String(5000, QChar(0x130))}, {5000, "NEEDLE"}}),
+             "needle", false, 5000 - 2045, 5000 - 2045 + Max},
+            {"a text longer than the stretch", line(length, {{3000, String(5000, u'b')}}), String(5000, u'b'),
+             true, 3000, 3000 + Max},
+        };
+        for (const auto &c : cases) {
+            const String expected =
+                (c.start > 0 ? mark : String()) + c.line.mid(c.start, c.end - c.start) + (c.end < length ? mark : String());
+            for (Form form : {Form::Utf8Bom, Form::Utf16Le}) {
+                const String path = write(encode("first\n" + c.line + "\nlast", form));
+                EXPECT_EQ(search(path, c.text, c.caseSensitive, 10), (Hits{{expected, 2}}))
+                    << c.what << ", length " << length << ", form " << int(form);
+                expectSameAsPlainLoop(path, c.text, c.caseSensitive);
+            }
+        }
+    }
 }
 
 // Lines longer than the buffer are matched piece by piece, also where the
@@ -274,5 +358,117 @@ TEST_F(TextSearchTest, FindsNothingForATextWithALineBreak)
     const String path = write("a\r\nb\n");
     EXPECT_TRUE(search(path, "a\r\nb", true, 10).empty());
     EXPECT_TRUE(search(path, "a\n", false, 10).empty());
+}
+// One pattern, built once, serves reader threads that search at once; each
+// finds what a search of its own on one thread finds.
+TEST_F(TextSearchTest, OnePatternServesSeveralThreadsAtOnce)
+{
+    std::vector<String> names;
+    for (unsigned seed = 11; seed <= 14; ++seed)
+        for (Form form : {Form::Utf8, Form::Utf16Le, Form::Ansi})
+            names.push_back(ExtractFileName(write(encode(randomDocument(seed, 120000), form))));
+    names.push_back(ExtractFileName(write(encode("x " + String(600000, u'\u0130') + " needle\nNEEDLE\n", Form::Utf8))));
+    const int folder = OpenDirectory(FDir.path());
+    ASSERT_GE(folder, 0);
+    for (const auto &[text, caseSensitive] : {std::pair<String, bool>{"NEEDLE", false}, {"\u0130stanbul", false},
+                                              {"needle", true}, {"\u03C3", false}}) {
+        std::vector<Hits> expected;
+        for (const String &name : names)
+            expected.push_back(search(FDir.filePath(name), text, caseSensitive, 1000000));
+        const TTextPattern pattern(text, caseSensitive);
+        constexpr int Threads = 6;
+        std::vector<std::vector<Hits>> found(Threads, std::vector<Hits>(names.size()));
+        std::vector<std::thread> threads;
+        for (int t = 0; t < Threads; ++t)
+            threads.emplace_back([&, t] {
+                for (std::size_t k = 0; k < names.size(); ++k) {
+                    const std::size_t i = (k + std::size_t(t)) % names.size(); // each thread in its own order
+                    TKxStringIntList lines;
+                    if (FindLinesInListedFile(folder, names[i], pattern, 1000000, lines) == 0)
+                        found[t][i] = hitsOf(lines);
+                }
+            });
+        for (std::thread &thread : threads)
+            thread.join();
+        for (int t = 0; t < Threads; ++t)
+            EXPECT_EQ(found[t], expected) << "thread " << t << ", text " << text.toStdString();
+    }
+    ::close(folder);
+}
+
+// A search given a stop that is already set reads nothing and ends at once.
+TEST_F(TextSearchTest, EndsAtOnceWhenAskedToStop)
+{
+    const String path = write("needle\n");
+    const int folder = OpenDirectory(FDir.path());
+    ASSERT_GE(folder, 0);
+    const TTextPattern pattern("needle", true);
+    for (const bool stop : {true, false}) {
+        const std::atomic<bool> flag(stop);
+        TKxStringIntList lines;
+        EXPECT_EQ(FindLinesInListedFile(folder, ExtractFileName(path), pattern, 10, lines, &flag), stop ? -1 : 0);
+        EXPECT_EQ(hitsOf(lines), stop ? Hits() : (Hits{{"needle", 1}}));
+    }
+    ::close(folder);
+}
+// A hole of 1 TiB gives the lines, numbers and kept texts that a full read of
+// the same file with a hole of 1 MiB gives, and only a little of it is read.
+TEST_F(TextSearchTest, PassesOverHolesWithTheSameResults)
+{
+    constexpr int64 MiB = int64(1) << 20, TiB = int64(1) << 40;
+    // Lines enough that the first 4096 bytes hold no zero, and one that
+    // makes them UTF-8 (or ANSI).
+    const String filler = "caf\u00E9\n" + String("filler line\n").repeated(400);
+    const struct {
+        const char *what;
+        Form form;
+        String before, after; // the text before and after the hole
+        String text;
+        bool caseSensitive;
+    } cases[] = {
+        {"a hit after the hole in its line", Form::Utf8, filler + "the NEEDLE\nhalf a line ",
+         " rest with needle\nlast needle\n", "needle", true},
+        {"a hit before the hole in its line", Form::Utf8, filler + "caf\u00E9 NEEDLE then ", " rest\nNEEDLE\n",
+         "Needle", false},
+        {"UTF-16", Form::Utf16Le, "first\nhalf a line ", " NEEDLE \u0130stanbul\r\nneedle\n", "needle", false},
+        {"UTF-16, big-endian", Form::Utf16Be, "caf\u00E9 needle ", " \U0001F600 needle\n", "\u00E9 needle", true},
+        {"a hole at the start", Form::Utf8, "", " caf\u00E9 needle\nNEEDLE\n", "?", true},
+        {"a hole at the start, folded", Form::Utf8, "", " caf\u00E9 needle\nNEEDLE\n", "Needle", false},
+        {"a hole after the probe's first bytes", Form::Utf8, "ab", " needle\n", "needle", true},
+        {"a mark, then the hole", Form::Utf8Bom, "", "needle\n", "needle", true},
+        {"lowering that lengthens", Form::Utf8, filler + "\u0130STANBUL ", " \u0130stanbul\n", "i\u0307stanbul",
+         false},
+        {"ANSI", Form::Ansi, filler, "\u00E9t\u00E9 needle\n", "\u00C9T\u00C9", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray before = encode(c.before, c.form), after = encode(c.after, c.form, false);
+        const String small = FDir.filePath(QString::number(++FCount)), big = FDir.filePath(QString::number(++FCount));
+        ASSERT_TRUE(writeSparse(small, MiB + after.size(), {{0, before}, {MiB, after}}));
+        ASSERT_TRUE(writeSparse(big, TiB + after.size(), {{0, before}, {TiB, after}}));
+        if (!hasHoleAt(big, TiB / 2))
+            GTEST_SKIP() << "the file system keeps no holes";
+        const Hits expected = plainLoop(small, c.text, c.caseSensitive, 1000000);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(search(small, c.text, c.caseSensitive, 1000000), expected);
+        const int64 read = bytesRead();
+        EXPECT_EQ(search(big, c.text, c.caseSensitive, 1000000), expected);
+        EXPECT_LT(bytesRead() - read, 64 * MiB);
+    }
+}
+
+// A text with U+0000 reads the zeros of a hole: 70000 of them stand only in
+// the whole hole.
+TEST_F(TextSearchTest, ReadsTheHolesForATextWithAZero)
+{
+    const String path = FDir.filePath("zeros");
+    ASSERT_TRUE(writeSparse(path, (1 << 20) + 3, {{0, "x\n "}, {1 << 20, " y\n"}}));
+    for (const bool caseSensitive : {true, false}) {
+        const String text = String(70000, QChar(0)) + (caseSensitive ? " y" : " Y");
+        const Hits found = search(path, text, caseSensitive, 10);
+        EXPECT_EQ(found, plainLoop(path, text, caseSensitive, 10));
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].second, 2);
+    }
 }
 } // namespace

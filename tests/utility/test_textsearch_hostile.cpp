@@ -15,11 +15,14 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/deep_folder.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filename.h"
+#include "platform/rtl/fileutils.h"
+#include "utility/sparse_file_support.h"
 #include "utility/textfileencoding.h"
 #include "utility/textsearch.h"
 
@@ -58,6 +61,14 @@ void resetPeakResident()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+std::vector<std::pair<String, int32>> hitsOf(const TKxStringIntList &lines)
+{
+    std::vector<std::pair<String, int32>> hits;
+    for (int32 i = 0; i < lines.Count(); ++i)
+        hits.emplace_back(lines.GetText(i), lines.GetNumber(i));
+    return hits;
+}
+
 class HostileFileTest : public ::testing::Test {
 protected:
     QTemporaryDir FDir;
@@ -67,12 +78,7 @@ protected:
 
     void sparse(const char *name, int64 size, const std::vector<std::pair<int64, QByteArray>> &pieces)
     {
-        const int fd = ::open(FileNameToBytes(path(name)).constData(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, size), 0);
-        for (const auto &[offset, bytes] : pieces)
-            ASSERT_EQ(::pwrite(fd, bytes.constData(), std::size_t(bytes.size()), offset), bytes.size());
-        ::close(fd);
+        ASSERT_TRUE(writeSparse(path(name), size, pieces)) << name;
     }
 };
 
@@ -142,31 +148,60 @@ TEST_F(HostileFileTest, SearchesFilesBeyondThePathLimit)
     EXPECT_EQ(OpenTextReader(deep.Path() + "/" + FileNameFromBytes(name), 1024)->ReadLine(), "first");
 }
 
-// A 2 GiB file without a line break and a 100 MiB line: the text is found
-// where it stands across the search's pieces (256 KiB), the line number is
-// right, the kept line is cut, and the memory stays far below the file.
+// A 2 GiB file without a line break (a hole but for the text) and a real
+// 100 MiB line: the text is found where it stands across the search's pieces
+// (256 KiB), the line number is right, the kept line is cut around the hit,
+// and the memory stays far below the file. The calls run to their end.
 TEST_F(HostileFileTest, KeepsMemoryBoundedOnHugeLines)
 {
     constexpr int64 GiB = int64(1) << 30, MiB = int64(1) << 20;
     sparse("huge", 2 * GiB, {{GiB - 3, "needle"}, {2 * GiB - 6, "end"}});
-    sparse("line", 100 * MiB, {{0, "start "}, {50 * MiB - 2, "needle"}, {100 * MiB - 14, "\nsecond NEEDLE"}});
+    QByteArray block(int(MiB), 'x');
+    std::vector<std::pair<int64, QByteArray>> line;
+    for (int64 at = 0; at < 100 * MiB; at += MiB)
+        line.emplace_back(at, block);
+    line.insert(line.end(), {{0, "start "}, {50 * MiB - 2, "needle"}, {100 * MiB - 14, "\nsecond NEEDLE"}});
+    sparse("line", 100 * MiB, line);
+    block = QByteArray();
+    const String zeros(MaxKeptLineLength / 2 - 3, QChar(0)), xs(MaxKeptLineLength / 2 - 3, u'x');
+    const String mark = QChar(CutLineMark);
     const struct {
         const char *name;
         std::vector<std::pair<String, int32>> expected;
     } cases[] = {
-        {"huge", {{String(MaxKeptLineLength, QChar(0)) + QChar(CutLineMark), 1}}},
-        {"line", {{"start " + String(MaxKeptLineLength - 6, QChar(0)) + QChar(CutLineMark), 1}, {"second NEEDLE", 2}}},
+        {"huge", {{mark + zeros + "needle" + zeros + mark, 1}}},
+        {"line", {{mark + xs + "needle" + xs + mark, 1}, {"second NEEDLE", 2}}},
     };
     for (const auto &[name, expected] : cases) {
         resetPeakResident();
         const int64 before = peakResidentBytes();
         TKxStringIntList lines;
-        expectReturns([&] { EXPECT_EQ(searchFor(path(name), "Needle", lines), 0); });
-        std::vector<std::pair<String, int32>> found;
-        for (int32 i = 0; i < lines.Count(); ++i)
-            found.emplace_back(lines.GetText(i), lines.GetNumber(i));
-        EXPECT_EQ(found, expected) << name;
+        EXPECT_EQ(searchFor(path(name), "Needle", lines), 0);
+        EXPECT_EQ(hitsOf(lines), expected) << name;
         EXPECT_LT(peakResidentBytes() - before, 64 * MiB) << name;
     }
+}
+// 15 TiB of zeros read as text (a text with U+0000 reads holes) would take
+// hours: once asked to stop, the search ends between two reads, and the
+// lines it found before stay.
+TEST_F(HostileFileTest, StopsWithinAFileOnceAsked)
+{
+    constexpr int64 TiB = int64(1) << 40, MiB = int64(1) << 20;
+    sparse("huge.log", 15 * TiB, {{0, QByteArray("a\0b\n", 4)}});
+    const int folder = OpenDirectory(root);
+    ASSERT_GE(folder, 0);
+    const TTextPattern pattern(String(QChar(0)), true);
+    std::atomic<bool> stop(false);
+    TKxStringIntList lines;
+    const int64 before = bytesRead();
+    auto search = std::async(std::launch::async,
+                             [&] { return FindLinesInListedFile(folder, "huge.log", pattern, 10, lines, &stop); });
+    // Waits until the search is well into the file.
+    while (bytesRead() - before < 64 * MiB && search.wait_for(0s) != std::future_status::ready)
+        std::this_thread::yield();
+    stop = true;
+    EXPECT_EQ(search.get(), -1);
+    EXPECT_EQ(hitsOf(lines), (std::vector<std::pair<String, int32>>{{"a" + String(QChar(0)) + "b", 1}}));
+    ::close(folder);
 }
 } // namespace
