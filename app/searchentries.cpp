@@ -272,6 +272,9 @@ void TSearchEntries::GiveBackReleasedLocked()
     if (FReleasedOwn == FReleased)
         return;
     FReleased = FReleasedOwn;
+    // The readers' place may lag behind entries without a file that were
+    // handed out; the walk may now fill their room again.
+    FClaimed = std::max(FClaimed, FReleased);
     FTextBytes -= std::exchange(FReleasedText, 0);
     FFilesAhead -= std::exchange(FReleasedFiles, 0);
     FRowBytes -= std::exchange(FReleasedRows, 0);

@@ -435,3 +435,35 @@ TEST(SearchPipeline, ATreeDeeperThanTheDescriptorLimitEndsFinishedWithTheFilesAb
     RemoveDeepTree(root, "level");
     ::close(root);
 }
+
+// With little room and one slow reader, the hand-out passes many entries
+// without a file before the reader's place, and the walk fills their room
+// again: the reader still takes every file once, in walk order.
+TEST(SearchPipeline, EntriesWithoutAFileHandedOutBeforeTheReadersPlaceAreNeverTakenForFiles)
+{
+    TTree tree;
+    for (int folder = 0; folder < 20; ++folder) {
+        tree.Folder(QString("d%1").arg(folder));
+        for (int i = 0; i < 100; ++i)
+            tree.File(QString("d%1/%2%3.txt").arg(folder).arg(i % 50 == 0 ? "hit" : "other").arg(i), "x");
+    }
+    TSearchEntries entries({.Entries = 32, .TextBytes = 1u << 20, .Files = 2, .RowBytes = 1u << 20});
+    const std::vector<TMask> hits{TMask("hit*")};
+    const TSearchReaders::TJob job{nullptr, 1, TSearchFilters()};
+    std::vector<String> handedOut;
+    {
+        const TSearchReaders readers(entries, job, 1);
+        std::thread walk([&] { TSearchWalker(entries, hits, {}, true, 64).Walk(tree.Root); });
+        for (TSearchEntry *entry = entries.Next(); entry && entry->Kind != TSearchEntry::ekFolderEnd;
+             entry = entries.Next()) {
+            if (entry->Kind == TSearchEntry::ekFile) {
+                EXPECT_NE(entry->Row, nullptr) << entry->Listed.Name.toStdString();
+                handedOut.push_back(entry->Listed.Name);
+            }
+            entries.Release(*entry);
+        }
+        walk.join();
+        entries.Close();
+    }
+    EXPECT_EQ(handedOut.size(), 40u);
+}
