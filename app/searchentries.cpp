@@ -64,12 +64,12 @@ TSearchEntry *TSearchEntries::NewEntry()
     if (FFilled == FRoomEnd || FBytesRoom == 0) {
         std::unique_lock lock(FLock);
         PublishLocked();
-        ++FWalkerWaiting;
+        ++FWalkerWaitingForRoom;
         FWalkerWakes.wait(lock, [this] {
             PublishLocked();
-            return Stopped() || (FFilled < FRoomEnd && FBytesRoom > 0);
+            return Stopped() || WalkerHasRoomLocked();
         });
-        --FWalkerWaiting;
+        --FWalkerWaitingForRoom;
         if (Stopped())
             return nullptr;
     }
@@ -95,6 +95,13 @@ void TSearchEntries::Publish()
 {
     std::lock_guard lock(FLock);
     PublishLocked();
+}
+
+// A walker out of room waits until a good part of it is free again, so that
+// the walk and the hand-out do not take turns at every entry on one core.
+bool TSearchEntries::WalkerHasRoomLocked() const
+{
+    return FReleased + FSlots.size() - FFilled >= FSlots.size() / 4 && FTextBytes <= FLimits.TextBytes / 4 * 3;
 }
 
 // Also works out the walker's room anew from what was given back.
@@ -134,7 +141,7 @@ void TSearchEntries::FolderReleased()
 {
     std::lock_guard lock(FLock);
     --FHeldFolders;
-    if (FWalkerWaiting > 0)
+    if (FWalkerWaitingForFolders > 0)
         FWalkerWakes.notify_one();
 }
 
@@ -142,9 +149,9 @@ bool TSearchEntries::WaitForFolderRoom(std::size_t ownLevels, std::size_t max)
 {
     std::unique_lock lock(FLock);
     PublishLocked();
-    ++FWalkerWaiting;
+    ++FWalkerWaitingForFolders;
     FWalkerWakes.wait(lock, [&] { return Stopped() || FHeldFolders < max || FHeldFolders <= ownLevels; });
-    --FWalkerWaiting;
+    --FWalkerWaitingForFolders;
     return !Stopped();
 }
 
@@ -155,20 +162,32 @@ bool TSearchEntries::ReaderHasRoom() const
     return FFilesAhead < FLimits.Files && FRowBytes < FLimits.RowBytes;
 }
 
+// The first file listed and not yet taken, if any.
+bool TSearchEntries::FileToClaimLocked()
+{
+    while (FClaimed < FListed && SlotOf(FClaimed).Entry.Kind != TSearchEntry::ekFile)
+        ++FClaimed;
+    return FClaimed < FListed;
+}
+
+TSearchEntry &TSearchEntries::ClaimLocked()
+{
+    ++FFilesAhead;
+    --FUnclaimedFiles;
+    return SlotOf(FClaimed++).Entry;
+}
+
 TSearchEntry *TSearchEntries::NextFile()
 {
     std::unique_lock lock(FLock);
     for (;;) {
         if (Stopped())
             return nullptr;
-        while (FClaimed < FListed && SlotOf(FClaimed).Entry.Kind != TSearchEntry::ekFile)
-            ++FClaimed;
-        const bool fileListed = FClaimed < FListed;
+        const bool fileListed = FileToClaimLocked();
         if (fileListed && ReaderHasRoom()) {
-            ++FFilesAhead;
-            --FUnclaimedFiles;
+            TSearchEntry &file = ClaimLocked();
             WakeReadersLocked(); // the next reader, while many files wait
-            return &SlotOf(FClaimed++).Entry;
+            return &file;
         }
         if (FClosed && !fileListed)
             return nullptr;
@@ -202,8 +221,9 @@ void TSearchEntries::Close()
 
 // ---- The hand-out
 
-TSearchEntry *TSearchEntries::Next()
+TSearchEntry *TSearchEntries::Next(bool &examine)
 {
+    examine = false;
     if (FNextOut < FReadyEnd)
         return &SlotOf(FNextOut).Entry;
     std::unique_lock lock(FLock);
@@ -213,8 +233,14 @@ TSearchEntry *TSearchEntries::Next()
             return nullptr;
         if (FindReadyLocked())
             return &SlotOf(FNextOut).Entry;
-        if (FClaimed <= FReadyEnd)
-            WakeReadersLocked(true); // the file it waits for is not taken yet
+        // The file it waits for is not taken yet: rather than wait for a
+        // reader, the hand-out examines it itself.
+        if (FileToClaimLocked() && FClaimed == FReadyEnd) {
+            examine = true;
+            TSearchEntry &file = ClaimLocked();
+            WakeReadersLocked(true); // for the files after it
+            return &file;
+        }
         // A reader that examines it now sees this, or this sees its result.
         FHandOutWaitsFor.store(FReadyEnd < FListed ? FReadyEnd : NoEntry);
         std::atomic_thread_fence(std::memory_order_seq_cst);
@@ -278,7 +304,7 @@ void TSearchEntries::GiveBackReleasedLocked()
     FTextBytes -= std::exchange(FReleasedText, 0);
     FFilesAhead -= std::exchange(FReleasedFiles, 0);
     FRowBytes -= std::exchange(FReleasedRows, 0);
-    if (FWalkerWaiting > 0)
+    if (FWalkerWaitingForRoom > 0 && WalkerHasRoomLocked())
         FWalkerWakes.notify_one();
     WakeReadersLocked();
 }

@@ -101,8 +101,10 @@ public:
     void Close();
 
     // The hand-out's side: the next entry in walk order once it can be
-    // handed out, or null once stopped; Release gives its room back.
-    TSearchEntry *Next();
+    // handed out, or null once stopped; Release gives its room back. When
+    // that entry is a file no reader has taken, it is taken for the
+    // hand-out, with examine set, to be examined and handed back first.
+    TSearchEntry *Next(bool &examine);
     void Release(TSearchEntry &entry);
 
 private:
@@ -117,7 +119,10 @@ private:
     TSlot &SlotOf(uint64 index) { return FSlots[index % FSlots.size()]; }
     struct TFolderHold;
     void FolderReleased();
+    bool WalkerHasRoomLocked() const;
     bool ReaderHasRoom() const;
+    bool FileToClaimLocked();
+    TSearchEntry &ClaimLocked();
     // Wakes the readers waiting for room when there is room again, else a
     // reader when enough files wait for one, or any file when urgent (the
     // hand-out waits for it): a reader woken for every file would cost more
@@ -134,7 +139,7 @@ private:
     std::mutex FLock;
     std::condition_variable FWalkerWakes, FReadersWake, FHandOutWakes;
     std::size_t FHeldFolders = 0;
-    int FWalkerWaiting = 0, FHandOutWaiting = 0;
+    int FWalkerWaitingForRoom = 0, FWalkerWaitingForFolders = 0, FHandOutWaiting = 0;
     // Readers waiting for a file to be listed, and for room to examine one.
     int FReadersWaitingForFiles = 0, FReadersWaitingForRoom = 0;
     std::size_t FUnclaimedFiles = 0;

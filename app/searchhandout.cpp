@@ -5,9 +5,14 @@
 int32 TSearchHandOut::HandOutFolder()
 {
     for (;;) {
-        TSearchEntry *entry = FEntries.Next();
+        bool examine = false;
+        TSearchEntry *entry = FEntries.Next(examine);
         if (!entry)
             return -1;
+        if (examine) {
+            FEntries.Examined(*entry, FReaders.Examine(*entry));
+            continue;
+        }
         if (entry->Kind == TSearchEntry::ekFolderEnd) {
             FEntries.Release(*entry);
             return 0;

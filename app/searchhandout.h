@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/searchentries.h"
+#include "app/searchreaders.h"
 
 class TSearchHandOut {
 public:
@@ -21,7 +22,12 @@ public:
         ~TWindow() = default;
     };
 
-    TSearchHandOut(TSearchEntries &entries, TWindow &window) : FEntries(entries), FWindow(window) {}
+    // A file that no reader has taken when its turn comes is examined by the
+    // hand-out itself, as readers examine files.
+    TSearchHandOut(TSearchEntries &entries, const TSearchReaders &readers, TWindow &window)
+        : FEntries(entries), FReaders(readers), FWindow(window)
+    {
+    }
 
     // Hands out the entries of one folder's walk: 0 at its end, -1 when the
     // search ended before.
@@ -29,5 +35,6 @@ public:
 
 private:
     TSearchEntries &FEntries;
+    const TSearchReaders &FReaders;
     TWindow &FWindow;
 };

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <system_error>
 
 #include "app/tmythread_class.h"
 #include "platform/rtl/sysutils.h"
@@ -29,16 +30,12 @@ std::size_t LinesBytes(const TKxStringIntList &lines)
 TSearchReaders::TSearchReaders(TSearchEntries &entries, const TJob &job, std::size_t count)
     : FEntries(entries), FJob(job)
 {
-    count = std::max<std::size_t>(count, 1);
     FThreads.reserve(count);
     try {
         for (std::size_t i = 0; i < count; ++i)
             FThreads.emplace_back(&TSearchReaders::Run, this);
-    } catch (...) {
-        // Fewer readers do the same work, but none at all would leave the
-        // files unexamined.
-        if (FThreads.empty())
-            throw;
+    } catch (const std::system_error &) {
+        // Fewer readers do the same work: the hand-out takes what they leave.
     }
 }
 
@@ -52,7 +49,7 @@ std::size_t TSearchReaders::DefaultCount()
 {
     cpu_set_t cores;
     const int count = sched_getaffinity(0, sizeof(cores), &cores) == 0 ? CPU_COUNT(&cores) : 1;
-    return std::clamp<std::size_t>(std::size_t(count), 1, MaxReaders);
+    return std::clamp<std::size_t>(std::size_t(count), 1, MaxReaders + 1) - 1;
 }
 
 void TSearchReaders::Run()

@@ -20,18 +20,20 @@ public:
         TSearchFilters Filters;
     };
 
-    // Starts count readers (at least one).
+    // Starts count readers; with none, the hand-out examines every file.
     TSearchReaders(TSearchEntries &entries, const TJob &job, std::size_t count);
     // Waits for every reader; they end once the entries are closed or stopped.
     ~TSearchReaders();
     TSearchReaders(const TSearchReaders &) = delete;
     TSearchReaders &operator=(const TSearchReaders &) = delete;
 
-    // As many as the cores this process may run on, within a cap.
+    // One for each core this process may run on besides the one the
+    // hand-out takes, within a cap.
     static std::size_t DefaultCount();
 
     // Examines one file entry; its Row is set when the file is listed.
-    // Answers the bytes the row holds.
+    // Answers the bytes the row holds. Any thread.
+    std::size_t Examine(TSearchEntry &entry) const { return Examine(entry, FJob, FEntries.StopFlag()); }
     static std::size_t Examine(TSearchEntry &entry, const TJob &job, const std::atomic<bool> &stop);
 
 private:

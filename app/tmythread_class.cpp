@@ -111,7 +111,7 @@ int32 TMyThread::RunSearch()
         pattern.emplace(TextToFind, CaseSensitive);
     const std::size_t readerCount = TSearchReaders::DefaultCount();
     MaxOpenFolders = TSearchWalker::OpenFolderLimit(readerCount);
-    TSearchReaders readers(Entries, {pattern ? &*pattern : nullptr, NumberOfLines, Filters}, readerCount);
+    const TSearchReaders readers(Entries, {pattern ? &*pattern : nullptr, NumberOfLines, Filters}, readerCount);
     // The readers end once no entry follows, or at once when the search ends early.
     struct TEndOfEntries {
         TSearchEntries &Entries;
@@ -120,7 +120,7 @@ int32 TMyThread::RunSearch()
     for (int32 i = 0; i < folders.Count(); ++i) {
         if (Terminated())
             return -1;
-        SearchFolder(folders[i], includeMasks, excludeMasks, IncludeSubFolders);
+        SearchFolder(folders[i], includeMasks, excludeMasks, IncludeSubFolders, readers);
         if (Terminated())
             return -1;
     }
@@ -142,7 +142,7 @@ bool TMyThread::CompileMasks(const TStrings &texts, TMasks &masks)
 }
 
 int32 TMyThread::SearchFolder(const String &folder, const TMasks &includeMasks, const TMasks &excludeMasks,
-                              bool includeSubFolders)
+                              bool includeSubFolders, const TSearchReaders &readers)
 {
     TSearchWalker walker(Entries, includeMasks, excludeMasks, includeSubFolders, MaxOpenFolders);
     std::thread walk([&walker, &folder] {
@@ -161,7 +161,7 @@ int32 TMyThread::SearchFolder(const String &folder, const TMasks &includeMasks, 
             Walk.join();
         }
     } join{Entries, walk};
-    const int32 result = TSearchHandOut(Entries, *this).HandOutFolder();
+    const int32 result = TSearchHandOut(Entries, readers, *this).HandOutFolder();
     join.Complete = result == 0;
     return result;
 }

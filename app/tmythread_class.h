@@ -26,6 +26,7 @@ class TbwLabel;
 class TbwLayout;
 class TbwMemo;
 class TbwStringGrid;
+class TSearchReaders;
 
 // The result record of one grid row; it owns its line list.
 class TFileHit {
@@ -75,7 +76,7 @@ private:
     // the readers examine them: 0 when the folder's entries are exhausted,
     // -1 on termination.
     int32 SearchFolder(const String &folder, const TMasks &includeMasks, const TMasks &excludeMasks,
-                       bool includeSubFolders);
+                       bool includeSubFolders, const TSearchReaders &readers);
     // Checks every mask once; on the first malformed one it reports it and
     // answers false.
     bool CompileMasks(const TStrings &texts, TMasks &masks);

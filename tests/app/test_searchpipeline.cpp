@@ -65,7 +65,8 @@ TShown SearchAndRecord(const TRequest &request)
     return shown;
 }
 
-// Runs the search with the process held to one core, so that it has one reader.
+// Runs the search with the process held to one core, so that it has no
+// reader and the hand-out examines every file itself.
 TShown SearchOnOneCore(const TRequest &request)
 {
     cpu_set_t all, one;
@@ -77,7 +78,7 @@ TShown SearchOnOneCore(const TRequest &request)
             break;
         }
     EXPECT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
-    EXPECT_EQ(TSearchReaders::DefaultCount(), 1u);
+    EXPECT_EQ(TSearchReaders::DefaultCount(), 0u);
     TShown shown = SearchAndRecord(request);
     EXPECT_EQ(sched_setaffinity(0, sizeof(all), &all), 0);
     return shown;
@@ -145,7 +146,7 @@ void MakeEveryCase(const TTree &tree)
 }
 } // namespace
 
-TEST(SearchPipeline, OneReaderAndManyGiveTheWindowTheSameCallsInTheSameOrder)
+TEST(SearchPipeline, NoReaderAndManyGiveTheWindowTheSameCallsInTheSameOrder)
 {
     TTree tree;
     MakeEveryCase(tree);
@@ -454,8 +455,13 @@ TEST(SearchPipeline, EntriesWithoutAFileHandedOutBeforeTheReadersPlaceAreNeverTa
     {
         const TSearchReaders readers(entries, job, 1);
         std::thread walk([&] { TSearchWalker(entries, hits, {}, true, 64).Walk(tree.Root); });
-        for (TSearchEntry *entry = entries.Next(); entry && entry->Kind != TSearchEntry::ekFolderEnd;
-             entry = entries.Next()) {
+        bool examine = false;
+        for (TSearchEntry *entry = entries.Next(examine); entry && entry->Kind != TSearchEntry::ekFolderEnd;
+             entry = entries.Next(examine)) {
+            if (examine) {
+                entries.Examined(*entry, readers.Examine(*entry));
+                continue;
+            }
             if (entry->Kind == TSearchEntry::ekFile) {
                 EXPECT_NE(entry->Row, nullptr) << entry->Listed.Name.toStdString();
                 handedOut.push_back(entry->Listed.Name);
