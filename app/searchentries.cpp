@@ -204,8 +204,7 @@ void TSearchEntries::Examined(TSearchEntry &entry, std::size_t rowBytes)
     TSlot &slot = SlotOf(entry.Sequence);
     slot.RowBytes = rowBytes;
     FRowBytes.fetch_add(rowBytes);
-    slot.Examined.store(true);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    slot.Examined.store(true); // in one order with FHandOutWaitsFor
     if (FHandOutWaitsFor.load() == entry.Sequence) {
         std::lock_guard lock(FLock);
         FHandOutWakes.notify_one();
@@ -243,7 +242,6 @@ TSearchEntry *TSearchEntries::Next(bool &examine)
         }
         // A reader that examines it now sees this, or this sees its result.
         FHandOutWaitsFor.store(FReadyEnd < FListed ? FReadyEnd : NoEntry);
-        std::atomic_thread_fence(std::memory_order_seq_cst);
         if (FReadyEnd < FListed && SlotOf(FReadyEnd).Examined.load()) {
             FHandOutWaitsFor.store(NoEntry);
             continue;
@@ -278,7 +276,8 @@ void TSearchEntries::Release(TSearchEntry &entry)
     }
     slot.Examined.store(false, std::memory_order_relaxed);
     slot.RowBytes = 0;
-    entry.Kind = TSearchEntry::ekShown;
+    // The kind stays until the walk fills the room again: a reader looking
+    // for its next file may still pass over this entry meanwhile.
     entry.Text.clear();
     entry.FolderPath.clear();
     entry.ShowsPath = false;

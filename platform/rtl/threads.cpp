@@ -21,9 +21,9 @@
 // serves calls from its event loop, at most once a frame for posted calls,
 // and sleeps in the event loop when there is nothing to do. Whoever makes a
 // change that a sleeper waits for writes it, then looks at the sleeper count
-// or the serving flag, with a sequentially consistent fence between the two,
-// and the sleeper counts itself before it looks at the change the same way,
-// so one of the two always sees the other and no wake-up is lost.
+// or the serving flag, and the sleeper counts itself before it looks at the
+// change, all in sequentially consistent order, so one of the two always
+// sees the other and no wake-up is lost.
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -52,7 +52,6 @@ public:
         beforeSleeping();
         std::unique_lock lock(FLock);
         FSleepers.fetch_add(1);
-        std::atomic_thread_fence(std::memory_order_seq_cst);
         while (!ready())
             FWoken.wait(lock);
         FSleepers.fetch_sub(1);
@@ -61,7 +60,6 @@ public:
     // Call after the change that makes a sleeper ready.
     void WakeAll()
     {
-        std::atomic_thread_fence(std::memory_order_seq_cst);
         if (FSleepers.load() == 0)
             return;
         { std::lock_guard lock(FLock); }
@@ -320,7 +318,7 @@ public:
                 FHasError.store(true, std::memory_order_release);
             }
         }
-        FHead.store(head, std::memory_order_release);
+        FHead.store(head); // before a sleeper is looked for: see WakeChannel
         return head != first;
     }
     void EndServing() { FServing.store(false); } // the last access to the ring
