@@ -277,13 +277,10 @@ void TSearchEntries::Release(TSearchEntry &entry)
     slot.Examined.store(false, std::memory_order_relaxed);
     slot.RowBytes = 0;
     // The kind stays until the walk fills the room again: a reader looking
-    // for its next file may still pass over this entry meanwhile.
-    entry.Text.clear();
-    entry.FolderPath.clear();
-    entry.ShowsPath = false;
+    // for its next file may still pass over this entry meanwhile. So do the
+    // texts, for the walk, which made them, to free: threads that free what
+    // another one made contend for its allocator.
     entry.Folder.reset();
-    entry.Listed.Name.clear();
-    entry.DetailsKnown = false;
     entry.Row.reset();
     ++FNextOut;
     if (++FReleasedOwn - FReleased >= ReleaseRun) {

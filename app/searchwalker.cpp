@@ -100,22 +100,22 @@ bool TSearchWalker::AddEntry(TSearchEntry::TKind kind, const TLevel *level, bool
     TSearchEntry *entry = FEntries.NewEntry();
     if (!entry)
         return false;
+    // Every field is set anew, which frees what the room held before.
     entry->Kind = kind;
-    if (level) {
+    entry->ShowsPath = showsPath;
+    entry->Listed.Name = level ? level->Listing.Name : String();
+    entry->FolderPath = showsPath ? level->Folder : String();
+    entry->Text = String();
+    entry->DetailsKnown = false;
+    if (kind == TSearchEntry::ekFile) {
         const TSearchRec &listed = level->Listing;
-        entry->Listed.Name = listed.Name;
-        entry->ShowsPath = showsPath;
-        if (showsPath)
-            entry->FolderPath = level->Folder;
-        if (kind == TSearchEntry::ekFile) {
-            entry->Folder = level->Held;
-            entry->DetailsKnown = !FindDetailsPending(listed);
-            entry->Listed.Attr = listed.Attr;
-            entry->Listed.Size = listed.Size;
-            entry->Listed.CreationTime = listed.CreationTime;
-            entry->Listed.LastAccessTime = listed.LastAccessTime;
-            entry->Listed.TimeStamp = listed.TimeStamp;
-        }
+        entry->Folder = level->Held;
+        entry->DetailsKnown = !FindDetailsPending(listed);
+        entry->Listed.Attr = listed.Attr;
+        entry->Listed.Size = listed.Size;
+        entry->Listed.CreationTime = listed.CreationTime;
+        entry->Listed.LastAccessTime = listed.LastAccessTime;
+        entry->Listed.TimeStamp = listed.TimeStamp;
     }
     FEntries.Append();
     return true;
