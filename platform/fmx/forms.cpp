@@ -83,19 +83,26 @@ protected:
     {
         if (watched != FWindow || FForm.IsDestroying())
             return false;
+        if (event->type() == QEvent::Close)
+            return WindowClose(event);
         bool handled = false;
         GuardEvent([&] { handled = WindowEvent(event); });
         return handled;
     }
 
 private:
+    // The form closes or hides its window itself; Qt never closes it, not
+    // even when the form's Close raises.
+    bool WindowClose(QEvent *event)
+    {
+        event->ignore();
+        GuardEvent([this] { FForm.Close(); });
+        return true;
+    }
+
     bool WindowEvent(QEvent *event)
     {
         switch (event->type()) {
-        case QEvent::Close:
-            event->ignore();
-            FForm.Close();
-            return true;
         case QEvent::Resize: {
             const QSize size = static_cast<QResizeEvent *>(event)->size() - QSize(0, FForm.ClientTop());
             if (FMenuBar)

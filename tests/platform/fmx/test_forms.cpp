@@ -223,3 +223,18 @@ TEST(TApplication, HandleExceptionGoesToOnException)
     EXPECT_EQ(seen, (std::vector<String>{"known", "foreign"}));
 }
 } // namespace
+
+namespace {
+TEST_F(FormFixture, ACloseBoxWhoseCloseRaisesLeavesTheWindowOpen)
+{
+    std::vector<String> seen;
+    Application->OnException = [&](TObject *, const Exception &e) { seen.push_back(e.Message()); };
+    form->OnClose = [](TObject *, TCloseAction &) { throw EInOutError("Unable to write to x.ini"); };
+    form->Show();
+    EXPECT_FALSE(form->Presentation()->close());
+    Application->OnException = nullptr;
+    EXPECT_TRUE(form->Presentation()->isVisible());
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(seen, std::vector<String>{"Unable to write to x.ini"});
+}
+} // namespace
