@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "platform/fmx/formreader.h"
 #include "platform/fmx/presentation.h"
@@ -487,8 +488,11 @@ void TCommonCustomForm::UpdateTabOrder()
         for (int i = 0; i < parent.ChildrenCount(); ++i)
             if (auto *c = dynamic_cast<TControl *>(parent.Children(i)))
                 controls.push_back(c);
+        const auto place = [](const TControl *c) {
+            return c->TabOrder() < 0 ? std::numeric_limits<int>::max() : c->TabOrder();
+        };
         std::stable_sort(controls.begin(), controls.end(),
-                         [](const TControl *a, const TControl *b) { return a->TabOrder() < b->TabOrder(); });
+                         [&](const TControl *a, const TControl *b) { return place(a) < place(b); });
         for (TControl *c : controls) {
             if (c->HasPresentation() && c->CanFocus() && c->TabStop())
                 chain.push_back(c->Presentation());

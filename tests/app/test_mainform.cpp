@@ -1,7 +1,9 @@
 // The main window read from its form resource, started on a settings file in
 // a temporary folder and ended through its exit, which here throws instead
 // of ending the test process.
+#include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -658,5 +660,25 @@ TEST_F(MainFormFixture, TheControlsStandWhereTheResourcePutsThem)
     EXPECT_TRUE(f.pStatusBar->ShowSizeGrip());
     EXPECT_EQ(f.pSplitterSearch->MinSize(), 1);
     EXPECT_EQ(f.pSplitterInfo->Height(), 6);
+}
+} // namespace
+
+namespace {
+// The four combos carry tab orders 0 to 3; the folder buttons, which carry
+// none, come after them.
+TEST_F(MainFormFixture, TabGoesThroughTheFourCombosFirst)
+{
+    TForm1 &f = Start();
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Presentation()));
+    f.pPaths->SetFocus();
+    ASSERT_EQ(f.Focused(), f.pPaths);
+    std::vector<TControl *> visited;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(f.Focused());
+    }
+    EXPECT_EQ(visited, (std::vector<TControl *>{f.pIncludeFiles, f.pExcludeFiles, f.pToSearch, f.pBtnSetFolder,
+                                                f.pBtnAddFolder}));
 }
 } // namespace
