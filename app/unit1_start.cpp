@@ -171,7 +171,14 @@ void TForm1::actionExitExecute(TObject *)
     AppInfo->SetNumberOfLinesToShow(SizeNumberToInt32(pNumberOfLinesToShow->Value()));
     AppInfo->SetMainFormBounds(Left(), Top(), Width(), Height());
     AppInfo->SaveSettings();
-    WriteOptions();
+    try {
+        WriteOptions();
+    } catch (const std::exception &error) {
+        // A full disk: the exit ends as a failed write of the other sections
+        // does, once the message is read.
+        Application->HandleException(error);
+        EndMainFormProcess(-1);
+    }
     EndMainFormProcess(0);
 }
 

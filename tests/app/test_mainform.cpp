@@ -8,7 +8,10 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <map>
 #include <vector>
@@ -680,5 +683,58 @@ TEST_F(MainFormFixture, TabGoesThroughTheFourCombosFirst)
     }
     EXPECT_EQ(visited, (std::vector<TControl *>{f.pIncludeFiles, f.pExcludeFiles, f.pToSearch, f.pBtnSetFolder,
                                                 f.pBtnAddFolder}));
+}
+} // namespace
+
+namespace {
+// Files of this process may not grow past a size, as on a full disk.
+struct FileSizeLimit {
+    rlimit Saved{};
+    void (*SavedSignal)(int) = nullptr;
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &Saved);
+        SavedSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = Saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &Saved);
+        std::signal(SIGXFSZ, SavedSignal);
+    }
+};
+
+// The disk fills after sections config and MainForm: the exit shows the
+// failure and ends with -1, by the close box as by the Exit command.
+TEST_F(MainFormFixture, AFullDiskWhileTheOptionsAreWrittenEndsWithExitCodeMinusOne)
+{
+    for (bool closeBox : {false, true}) {
+        QFile::remove(IniPath());
+        Start();
+        EXPECT_EQ(ExitCode([&] { form->actionExitExecute(nullptr); }), 0);
+        QFile file(IniPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const qsizetype beforeOptions = file.readAll().indexOf("[options]");
+        ASSERT_GT(beforeOptions, 0);
+        file.close();
+
+        QFile::remove(IniPath());
+        TForm1 &f = Start();
+        std::vector<String> shown;
+        Application->OnException = [&](TObject *, const Exception &e) { shown.push_back(e.Message()); };
+        int code = 0;
+        {
+            const FileSizeLimit fullDisk{rlim_t(beforeOptions)};
+            code = ExitCode([&] { closeBox ? f.Close() : f.actionExitExecute(nullptr); });
+        }
+        Application->OnException = nullptr;
+        EXPECT_EQ(code, -1) << closeBox;
+        EXPECT_EQ(shown, std::vector<String>{"Unable to write to " + IniPath()}) << closeBox;
+        const IniText written = ReadIni();
+        EXPECT_EQ(written.count("MainForm"), 1u) << closeBox;
+        EXPECT_EQ(written.count("options"), 0u) << closeBox;
+    }
 }
 } // namespace
