@@ -288,13 +288,54 @@ void TCommonCustomForm::SetVisible(bool visible)
         FFocused->Presentation()->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+// The available area of the screen at a point, or of the primary screen.
+QRect availableAreaAt(int left, int top)
+{
+    EnsureQtApplication();
+    const QScreen *screen = QGuiApplication::screenAt(QPoint(left, top));
+    return (screen ? screen : QGuiApplication::primaryScreen())->availableGeometry();
+}
+
+// The largest client size whose window, below a menu bar of clientTop,
+// fits in the area.
+QSize largestClientSize(const QRect &area, int clientTop)
+{
+    return {area.width(), std::max(area.height() - clientTop, 1)};
+}
+
+// A place from start on that leaves room for the extent within length.
+int placeWithin(int place, int start, int length, int extent)
+{
+    return std::clamp(place, start, start + std::max(length - extent, 0));
+}
+} // namespace
+
+int TCommonCustomForm::LargestClientWidth() const
+{
+    return largestClientSize(availableAreaAt(FLeft, FTop), ClientTop()).width();
+}
+
+int TCommonCustomForm::LargestClientHeight() const
+{
+    return largestClientSize(availableAreaAt(FLeft, FTop), ClientTop()).height();
+}
+
+// The whole window within the available area of its screen, so that it is
+// mapped, can be reached, and never takes more memory than the screen.
 void TCommonCustomForm::ApplyPosition()
 {
-    if (FPosition == TFormPosition::ScreenCenter) {
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        FLeft = screen.x() + (screen.width() - FClientWidth) / 2;
-        FTop = screen.y() + (screen.height() - FClientHeight) / 2;
+    const bool centred = FPosition == TFormPosition::ScreenCenter;
+    const QRect area = centred ? QGuiApplication::primaryScreen()->availableGeometry() : availableAreaAt(FLeft, FTop);
+    const QSize largest = largestClientSize(area, ClientTop());
+    SetClientSize(std::min(FClientWidth, largest.width()), std::min(FClientHeight, largest.height()));
+    const int windowHeight = FClientHeight + ClientTop();
+    if (centred) {
+        FLeft = area.x() + (area.width() - FClientWidth) / 2;
+        FTop = area.y() + (area.height() - windowHeight) / 2;
     }
+    FLeft = placeWithin(FLeft, area.x(), area.width(), FClientWidth);
+    FTop = placeWithin(FTop, area.y(), area.height(), windowHeight);
     Presentation()->move(FLeft, FTop);
 }
 

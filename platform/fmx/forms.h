@@ -60,8 +60,14 @@ public:
     int Height() const { return FClientHeight; }
     void SetWidth(int width) { SetClientWidth(width); }
     void SetHeight(int height) { SetClientHeight(height); }
+    // The largest client size that shows the whole window within the
+    // available area of the screen at Left and Top (the primary screen when
+    // none is there). Whenever the form is shown, a larger size is cut to it.
+    int LargestClientWidth() const;
+    int LargestClientHeight() const;
     // Applied whenever the form is shown: ScreenCenter centres it on the
-    // screen; Designed and DefaultPosOnly keep Left and Top.
+    // primary screen; Designed and DefaultPosOnly keep Left and Top as far
+    // as the window stays within the available area of its screen.
     TFormPosition Position() const { return FPosition; }
     void SetPosition(TFormPosition position) { FPosition = position; }
     // Single: the user cannot resize the window.

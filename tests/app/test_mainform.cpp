@@ -3,6 +3,8 @@
 // of ending the test process.
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -227,8 +229,8 @@ void SetEveryStoredValue(TForm1 &f)
     f.pNumberOfLinesToShow->SetValue(7);
     f.SetLeft(120);
     f.SetTop(80);
-    f.SetWidth(1000);
-    f.SetHeight(700);
+    f.SetWidth(640);
+    f.SetHeight(480);
     for (TCheckBox *box : FilterBoxes(f))
         box->SetIsChecked(true);
     const std::vector<TCustomDateTimeEdit *> edits = DateTimeEdits(f);
@@ -260,10 +262,10 @@ TEST_F(MainFormFixture, ASecondStartShowsEverythingTheExitOfTheFirstWrote)
     EXPECT_EQ(f.pNumberOfLinesToShow->Value(), 7);
     EXPECT_EQ(f.Left(), 120);
     EXPECT_EQ(f.Top(), 80);
-    EXPECT_EQ(f.Width(), 1000);
-    EXPECT_EQ(f.Height(), 700);
+    EXPECT_EQ(f.Width(), 640);
+    EXPECT_EQ(f.Height(), 480);
     EXPECT_EQ(f.Position(), TFormPosition::DefaultPosOnly);
-    EXPECT_EQ(f.pPanelMainTop->Height(), 540);
+    EXPECT_EQ(f.pPanelMainTop->Height(), 320);
     for (TCheckBox *box : FilterBoxes(f))
         EXPECT_TRUE(box->IsChecked()) << box->Name().toStdString();
     const std::vector<TCustomDateTimeEdit *> edits = DateTimeEdits(f);
@@ -311,7 +313,7 @@ TEST_F(MainFormFixture, TheWrittenFileHoldsTheSectionsKeysAndValueForms)
     const std::pair<const char *, QString> expected[] = {
         {"PathsItemIndex", "1"},      {"SearchSubFolders", "0"}, {"CaseSensitiveQuery", "1"},
         {"NumberOfLinesToShow", "7"}, {"Left", "120"},           {"Top", "80"},
-        {"Height", "700"},            {"Width", "1000"},         {"CreationTime", "1"},
+        {"Height", "480"},            {"Width", "640"},         {"CreationTime", "1"},
         {"TimeStampTo", "1"},         {"MinimunSize", "12"},     {"MaximunSize", "345"},
         {"ViewDateAndFileSizeFilters", "1"},
         {"CreationTimeFromDateTime", DateTimeToStr(EncodeDate(2024, 3, 1) + EncodeTime(0, 30, 15, 0))},
@@ -371,6 +373,9 @@ TEST_F(MainFormFixture, StoredBoundsPlaceTheWindow)
         {"Left=120\nTop=80\nHeight=500\nWidth=800\n", 120, 80, 800, 500, TFormPosition::DefaultPosOnly},
         {"Left=-1\nTop=-1\nHeight=500\nWidth=800\n", 0, 0, 800, 500, TFormPosition::ScreenCenter},
         {"Left=-1\nTop=-1\nHeight=0\nWidth=-1\n", 0, 0, 931, 600, TFormPosition::ScreenCenter},
+        // A stored size that cannot show the window keeps the design size.
+        {"Left=10\nTop=20\nHeight=0\nWidth=-5\n", 10, 20, 931, 600, TFormPosition::DefaultPosOnly},
+        {"Left=10\nTop=20\nHeight=400\n", 10, 20, 931, 400, TFormPosition::DefaultPosOnly},
     };
     for (const Case &c : cases) {
         WriteIni(QString("[MainForm]\n") + c.Stored);
@@ -735,6 +740,36 @@ TEST_F(MainFormFixture, AFullDiskWhileTheOptionsAreWrittenEndsWithExitCodeMinusO
         const IniText written = ReadIni();
         EXPECT_EQ(written.count("MainForm"), 1u) << closeBox;
         EXPECT_EQ(written.count("options"), 0u) << closeBox;
+    }
+}
+} // namespace
+
+namespace {
+// A stored size larger than the screen, or a place off it, is brought within
+// the screen's available area before the window shows, and the exit writes
+// back what was shown.
+TEST_F(MainFormFixture, StoredBoundsBeyondTheScreenAreBroughtWithinIt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const char *stored : {"Left=0\nTop=0\nHeight=30000\nWidth=30000\n",
+                               "Left=10\nTop=2147483647\nHeight=2147483647\nWidth=500\n",
+                               "Left=-2147483647\nTop=-5000\nHeight=400\nWidth=500\n"}) {
+        WriteIni(QString("[MainForm]\n") + stored);
+        TForm1 &f = Start();
+        EXPECT_EQ(f.pPanelMainTop->Height(), f.Height() - 160) << stored;
+        f.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.Presentation())) << stored;
+        const QRect window(f.Left(), f.Top(), f.Presentation()->width(), f.Presentation()->height());
+        EXPECT_TRUE(area.contains(window)) << stored;
+        EXPECT_EQ(f.Presentation()->geometry().size(), window.size()) << stored;
+        EXPECT_EQ(f.pPanelMainTop->Height(), f.Height() - 160) << stored;
+        EXPECT_EQ(ExitCode([&] { f.actionExitExecute(nullptr); }), 0);
+        std::map<QString, int> bounds;
+        const IniText written = ReadIni();
+        for (const auto &[key, value] : written.at("MainForm"))
+            bounds[key] = value.toInt();
+        EXPECT_TRUE(area.contains(QRect(bounds["Left"], bounds["Top"], bounds["Width"], bounds["Height"])))
+            << stored;
     }
 }
 } // namespace

@@ -238,3 +238,45 @@ TEST_F(FormFixture, ACloseBoxWhoseCloseRaisesLeavesTheWindowOpen)
     EXPECT_EQ(seen, std::vector<String>{"Unable to write to x.ini"});
 }
 } // namespace
+
+namespace {
+// However large or far away its bounds, a form shows within the available
+// area of the screen.
+TEST_F(FormFixture, AShownFormLiesWithinTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        int Left, Top, Width, Height;
+        TFormPosition Position;
+    };
+    const Case cases[] = {
+        {0, 0, 30000, 30000, TFormPosition::DefaultPosOnly},
+        {10, 2147483647, 200, 2147483647, TFormPosition::DefaultPosOnly},
+        {-2147483647, -40, 200, 100, TFormPosition::DefaultPosOnly},
+        {0, 0, 30000, 100, TFormPosition::ScreenCenter},
+    };
+    for (const Case &c : cases) {
+        form->Hide();
+        form->SetLeft(c.Left);
+        form->SetTop(c.Top);
+        form->SetClientWidth(c.Width);
+        form->SetClientHeight(c.Height);
+        form->SetPosition(c.Position);
+        EXPECT_EQ(form->LargestClientWidth(), area.width());
+        form->Show();
+        const QRect shown(form->Left(), form->Top(), form->ClientWidth(), form->ClientHeight());
+        EXPECT_TRUE(area.contains(shown)) << c.Left << "," << c.Top;
+        EXPECT_EQ(form->Presentation()->size(), shown.size()) << c.Left << "," << c.Top;
+        EXPECT_EQ(form->Presentation()->pos(), shown.topLeft()) << c.Left << "," << c.Top;
+    }
+    // A window that fits keeps its place and size.
+    form->Hide();
+    form->SetPosition(TFormPosition::DefaultPosOnly);
+    form->SetLeft(30);
+    form->SetTop(40);
+    form->SetClientWidth(200);
+    form->SetClientHeight(100);
+    form->Show();
+    EXPECT_EQ(QRect(form->Left(), form->Top(), form->ClientWidth(), form->ClientHeight()), QRect(30, 40, 200, 100));
+}
+} // namespace
