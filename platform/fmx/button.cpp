@@ -1,4 +1,5 @@
 #include <QPushButton>
+#include <QShortcutEvent>
 
 #include "platform/fmx/forms.h"
 #include "platform/fmx/imagelist.h"
@@ -6,7 +7,23 @@
 #include "platform/fmx/stdctrls.h"
 #include "platform/fmx/styles.h"
 
-static const bool registered = RegisterPresentation("Button-style", [] { return new QPushButton; });
+namespace {
+// Qt's accelerator runs an animated click, which ends 100 ms later; the
+// button's accelerator clicks at once, as the mouse does.
+class TButtonWidget : public QPushButton {
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::Shortcut || static_cast<QShortcutEvent *>(event)->isAmbiguous())
+            return QPushButton::event(event);
+        setFocus(Qt::ShortcutFocusReason);
+        click();
+        return true;
+    }
+};
+
+const bool registered = RegisterPresentation("Button-style", [] { return new TButtonWidget; });
+} // namespace
 
 // The glyph of the style holds the button's picture, at the left.
 static const bool styled = RegisterStyle("buttonstyle", [](TFmxObject &root) {
