@@ -36,6 +36,8 @@ static const bool styled = RegisterStyle("buttonstyle", [](TFmxObject &root) {
 FMX_REGISTER_CLASS(TButton, TPresentedTextControl, [](TPublisher<TButton> &p) {
     p.Property("ImageIndex", &TButton::ImageIndex, &TButton::SetImageIndex);
     p.Property("Images", &TButton::Images, &TButton::SetImages);
+    p.Property("Cancel", &TButton::Cancel, &TButton::SetCancel);
+    p.Property("Default", &TButton::Default, &TButton::SetDefault);
     p.Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult);
 });
 
@@ -77,6 +79,16 @@ void TButton::Click()
         return;
     if (TCommonCustomForm *form = Root())
         form->SetModalResult(FModalResult);
+}
+
+void TButton::KeyDown(Word &key, WideChar &keyChar, TShiftState shift)
+{
+    TPresentedTextControl::KeyDown(key, keyChar, shift);
+    if (key != vkReturn || shift.Contains(ssCtrl) || shift.Contains(ssAlt))
+        return;
+    key = 0;
+    keyChar = 0;
+    Click();
 }
 
 void TButton::UpdatePresentation()

@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -15,6 +16,7 @@
 
 #include "platform/fmx/formreader.h"
 #include "platform/fmx/presentation.h"
+#include "platform/fmx/stdctrls.h"
 
 FMX_REGISTER_CLASS(TCommonCustomForm, TFmxObject, [](TPublisher<TCommonCustomForm> &p) {
     p.Property("BorderStyle", &TCommonCustomForm::BorderStyle, &TCommonCustomForm::SetBorderStyle);
@@ -280,12 +282,16 @@ void TCommonCustomForm::SetVisible(bool visible)
     }
     QWidget *window = Presentation();
     ApplyPosition();
-    UpdateTabOrder();
+    QWidget *firstInTabOrder = UpdateTabOrder();
     window->show();
     window->raise();
     window->activateWindow();
-    if (FFocused && FFocused->HasPresentation())
-        FFocused->Presentation()->setFocus(Qt::OtherFocusReason);
+    // Qt keeps the order of the chain but may start it elsewhere: the
+    // activation focuses the first control in tab order unless another
+    // had the focus.
+    QWidget *focus = FFocused && FFocused->HasPresentation() ? FFocused->Presentation() : firstInTabOrder;
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
 }
 
 namespace {
@@ -380,7 +386,7 @@ TModalResult TCommonCustomForm::ShowModal()
         TCommonCustomForm &Form;
         ~EndOfLoop() { Form.EndModal(); }
     } endOfLoop{*this};
-    Presentation()->setWindowModality(Qt::ApplicationModal);
+    BecomeDialog();
     Show();
     for (;;) {
         FPresentation->RunModalLoop();
@@ -396,6 +402,20 @@ TModalResult TCommonCustomForm::ShowModal()
         FModalResult = mrNone;
     }
     return FModalResult;
+}
+
+// A modal form is a dialog of the main window: under a window manager it
+// has no task-bar entry and no maximise button of its own.
+void TCommonCustomForm::BecomeDialog()
+{
+    QWidget *window = Presentation();
+    window->setWindowModality(Qt::ApplicationModal);
+    window->setWindowFlag(Qt::Dialog);
+    TCommonCustomForm *mainForm = Application->MainForm();
+    if (!mainForm || mainForm == this || !mainForm->HasPresentation())
+        return;
+    window->winId();
+    window->windowHandle()->setTransientParent(mainForm->Presentation()->windowHandle());
 }
 
 void TCommonCustomForm::EndModal()
@@ -471,6 +491,37 @@ void TCommonCustomForm::DispatchKeyDown(TControl *target, Word &key, WideChar &k
     KeyDown(key, keyChar, shift);
     if (target && (key != 0 || keyChar != 0))
         target->KeyDown(key, keyChar, shift);
+    if ((key == vkReturn || key == vkEscape) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt))
+        PressDialogButton(key, keyChar);
+}
+
+namespace {
+// The first button of the form, in child order, that can be pressed and
+// has the flag.
+TButton *findButton(const TFmxObject &parent, bool (TButton::*flag)() const)
+{
+    for (int i = 0; i < parent.ChildrenCount(); ++i) {
+        auto *control = dynamic_cast<TControl *>(parent.Children(i));
+        if (!control || !control->Visible() || !control->Enabled())
+            continue;
+        if (auto *button = dynamic_cast<TButton *>(control); button && (button->*flag)())
+            return button;
+        if (TButton *inner = findButton(*control, flag))
+            return inner;
+    }
+    return nullptr;
+}
+} // namespace
+
+// Enter presses the default button, Esc the cancel button.
+void TCommonCustomForm::PressDialogButton(Word &key, WideChar &keyChar)
+{
+    TButton *button = findButton(*this, key == vkReturn ? &TButton::Default : &TButton::Cancel);
+    if (!button)
+        return;
+    key = 0;
+    keyChar = 0;
+    button->Click();
 }
 
 void TCommonCustomForm::DispatchKeyUp(TControl *target, Word &key, WideChar &keyChar, TShiftState shift)
@@ -519,10 +570,10 @@ QWidget *TCommonCustomForm::Presentation()
     return window;
 }
 
-void TCommonCustomForm::UpdateTabOrder()
+QWidget *TCommonCustomForm::UpdateTabOrder()
 {
     if (!HasPresentation())
-        return;
+        return nullptr;
     std::vector<QWidget *> chain;
     std::function<void(const TFmxObject &)> collect = [&](const TFmxObject &parent) {
         std::vector<TControl *> controls;
@@ -543,6 +594,7 @@ void TCommonCustomForm::UpdateTabOrder()
     collect(*this);
     for (size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
+    return chain.empty() ? nullptr : chain.front();
 }
 
 TApplication::TApplication(TComponent *owner)

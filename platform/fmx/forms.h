@@ -147,9 +147,13 @@ private:
     // Where the client area starts in the window: below the menu bar.
     int ClientTop() const;
     void PlaceMenuBar();
+    void BecomeDialog();
     void EndModal();
+    void PressDialogButton(Word &key, WideChar &keyChar);
     void ControlGone(TControl *control);
-    void UpdateTabOrder();
+    // Puts the widgets of the focusable controls in tab order; the first of
+    // them, or null.
+    QWidget *UpdateTabOrder();
 
     String FCaption;
     int FLeft = 0;

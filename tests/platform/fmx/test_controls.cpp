@@ -230,7 +230,7 @@ TEST_F(InputFixture, TabFollowsTabOrder)
 }
 
 // Controls without a tab order follow those with one, in the order they
-// were added.
+// were added; the window starts at the first.
 TEST(TControl, ControlsWithoutATabOrderFollowThoseWithOne)
 {
     std::unique_ptr<TForm> form(TForm::CreateNew(nullptr));
@@ -246,7 +246,8 @@ TEST(TControl, ControlsWithoutATabOrderFollowThoseWithOne)
     TInputProbe *a = probe(-1), *c = probe(0), *b = probe(-1), *d = probe(1);
     form->Show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form->Presentation()));
-    c->SetFocus();
+    // The activation focuses the first in tab order.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == c->Presentation(); }));
     std::vector<TControl *> visited;
     for (int i = 0; i < 4; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

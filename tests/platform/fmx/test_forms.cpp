@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -278,5 +279,27 @@ TEST_F(FormFixture, AShownFormLiesWithinTheScreen)
     form->SetClientHeight(100);
     form->Show();
     EXPECT_EQ(QRect(form->Left(), form->Top(), form->ClientWidth(), form->ClientHeight()), QRect(30, 40, 200, 100));
+}
+} // namespace
+
+namespace {
+// Under a window manager a modal form has no task-bar entry and no
+// maximise button of its own: it is a dialog of the main window.
+TEST(TForm, AModalFormIsADialogOfTheMainForm)
+{
+    TForm *mainForm = nullptr;
+    Application->CreateForm(mainForm);
+    ASSERT_EQ(Application->MainForm(), mainForm);
+    mainForm->Show();
+    std::unique_ptr<TForm> dialog(TForm::CreateNew(nullptr));
+    later([&] {
+        QWidget *window = dialog->Presentation();
+        EXPECT_EQ(window->windowType(), Qt::Dialog);
+        ASSERT_NE(window->windowHandle(), nullptr);
+        EXPECT_EQ(window->windowHandle()->transientParent(), mainForm->Presentation()->windowHandle());
+        dialog->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    delete mainForm;
 }
 } // namespace
