@@ -773,3 +773,23 @@ TEST_F(MainFormFixture, StoredBoundsBeyondTheScreenAreBroughtWithinIt)
     }
 }
 } // namespace
+
+namespace {
+// One Tab leaves each of the twelve date and time edits, and Shift+Tab
+// comes back to it.
+TEST_F(MainFormFixture, OneTabLeavesEachDateAndTimeEdit)
+{
+    TForm1 &f = Start();
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Presentation()));
+    for (TCustomDateTimeEdit *edit : DateTimeEdits(f)) {
+        edit->SetFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == edit->Presentation(); }))
+            << edit->Name().toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(f.Focused(), edit) << edit->Name().toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(f.Focused(), edit) << edit->Name().toStdString();
+    }
+}
+} // namespace

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDateEdit>
 #include <QTest>
 #include <QTimeEdit>
@@ -189,5 +190,40 @@ TEST_F(ShownEdits, ATypedTimeCountsOnceTheUserIsDone)
     EXPECT_TRUE(timeChanges.empty());
     QTest::keyClick(timeWidget(), Qt::Key_Return);
     EXPECT_EQ(timeChanges, std::vector<TDateTime>{March5 + EncodeTime(14, 45, 0, 0)});
+}
+} // namespace
+
+namespace {
+// Tab and Shift+Tab leave an edit at once, whatever part is current; the
+// arrow keys step through the parts and stop at either end.
+TEST_F(ShownEdits, TabLeavesTheEditAndTheArrowsStepThroughItsParts)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Presentation()));
+    date->SetFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == dateWidget(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), timeWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), dateWidget());
+
+    time->SetFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == timeWidget(); }));
+    timeWidget()->setCurrentSectionIndex(0);
+    const std::pair<Qt::Key, QDateTimeEdit::Section> steps[] = {
+        {Qt::Key_Right, QDateTimeEdit::MinuteSection}, {Qt::Key_Right, QDateTimeEdit::SecondSection},
+        {Qt::Key_Right, QDateTimeEdit::SecondSection}, {Qt::Key_Left, QDateTimeEdit::MinuteSection},
+        {Qt::Key_Left, QDateTimeEdit::HourSection},    {Qt::Key_Left, QDateTimeEdit::HourSection},
+    };
+    for (const auto &[key, part] : steps) {
+        QTest::keyClick(timeWidget(), key);
+        EXPECT_EQ(timeWidget()->currentSection(), part);
+        EXPECT_EQ(QApplication::focusWidget(), timeWidget());
+    }
+    // The part the arrows reached is the one the up and down keys change.
+    QTest::keyClick(timeWidget(), Qt::Key_Right);
+    QTest::keyClick(timeWidget(), Qt::Key_Up);
+    EXPECT_EQ(timeWidget()->time(), QTime(14, 31, 0));
+    QTest::keyClick(timeWidget(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), timeWidget());
 }
 } // namespace
