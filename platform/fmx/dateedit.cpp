@@ -2,6 +2,7 @@
 
 #include <QDateEdit>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QSignalBlocker>
 #include <QTimeEdit>
 
@@ -150,12 +151,20 @@ protected:
     }
 };
 
+// The C and POSIX locales put the day first in their short date, while the
+// results grid shows dates month first; there the edits show them as the
+// grid does.
+String dateEditFormat()
+{
+    return QLocale().language() == QLocale::C ? QStringLiteral("mm/dd/yyyy") : FormatSettings.ShortDateFormat;
+}
+
 QWidget *newDateEdit()
 {
     auto *edit = new TPartsByArrows<QDateEdit>;
     edit->setCalendarPopup(true);
     edit->setMinimumDate(QDate(1, 1, 1));
-    edit->setDisplayFormat(qtDisplayFormat(FormatSettings.ShortDateFormat));
+    edit->setDisplayFormat(qtDisplayFormat(dateEditFormat()));
     return edit;
 }
 

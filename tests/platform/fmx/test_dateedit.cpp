@@ -227,3 +227,30 @@ TEST_F(ShownEdits, TabLeavesTheEditAndTheArrowsStepThroughItsParts)
     EXPECT_NE(QApplication::focusWidget(), timeWidget());
 }
 } // namespace
+
+namespace {
+// The C and POSIX locales write 5 March 2024 day first ("5/03/2024"); the
+// date edits show it month first, as the results grid does.
+TEST(TDateEdit, UnderTheCLocaleShowsTheMonthFirstAsTheGridDoes)
+{
+    const TFormatSettings savedSettings = FormatSettings;
+    const QLocale savedLocale;
+    for (const char *name : {"C", "POSIX"}) {
+        QLocale::setDefault(QLocale(name));
+        FormatSettings = TFormatSettings::Create(name);
+        TDateEdit edit(nullptr);
+        edit.SetDate(March5);
+        auto *widget = qobject_cast<QDateEdit *>(edit.Presentation());
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->text(), "03/05/2024") << name;
+        EXPECT_EQ(widget->text(), FormatDateTime("mm/dd/yyyy", March5)) << name;
+    }
+    QLocale::setDefault(QLocale("de_DE"));
+    FormatSettings = TFormatSettings::Create("de_DE");
+    TDateEdit edit(nullptr);
+    edit.SetDate(March5);
+    EXPECT_EQ(qobject_cast<QDateEdit *>(edit.Presentation())->text(), "05.03.2024");
+    FormatSettings = savedSettings;
+    QLocale::setDefault(savedLocale);
+}
+} // namespace
