@@ -619,6 +619,34 @@ void UseDefaultUiFont()
 }
 } // namespace
 
+namespace {
+bool environmentSet(const char *name)
+{
+    return !qEnvironmentVariableIsEmpty(name);
+}
+
+// A platform of QT_QPA_PLATFORM ("name:options", several separated by ";").
+bool platformAvailable(QStringView platform)
+{
+    const QStringView name = platform.left(platform.indexOf(u':'));
+    if (name == u"xcb")
+        return environmentSet("DISPLAY");
+    if (name.startsWith(u"wayland"))
+        return environmentSet("WAYLAND_DISPLAY");
+    return !name.isEmpty();
+}
+} // namespace
+
+bool DisplayAvailable()
+{
+    const QString requested = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (requested.isEmpty())
+        return environmentSet("DISPLAY") || environmentSet("WAYLAND_DISPLAY");
+    const QStringList platforms = requested.split(u';');
+    return std::any_of(platforms.begin(), platforms.end(),
+                       [](const QString &platform) { return platformAvailable(platform); });
+}
+
 void EnsureQtApplication()
 {
     if (!QCoreApplication::instance()) {

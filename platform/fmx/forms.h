@@ -220,6 +220,12 @@ private:
 
 extern TApplication *Application;
 
+// Whether the Qt platform that the application object would load can show
+// windows: one named in QT_QPA_PLATFORM that needs no display server
+// (offscreen, ...), the X server of DISPLAY, or the Wayland compositor of
+// WAYLAND_DISPLAY. Without one Qt aborts when the application is made.
+bool DisplayAvailable();
+
 template <class T>
 T *TCommonCustomForm::Create(TComponent *owner)
 {

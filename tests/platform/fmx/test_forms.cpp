@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/fmx/forms.h"
@@ -301,5 +302,58 @@ TEST(TForm, AModalFormIsADialogOfTheMainForm)
     });
     EXPECT_EQ(dialog->ShowModal(), mrOk);
     delete mainForm;
+}
+} // namespace
+
+namespace {
+// The environment variables that choose Qt's platform, set for one test
+// and restored after it.
+struct ScopedDisplayEnvironment {
+    static constexpr const char *Names[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::vector<std::optional<QByteArray>> Saved;
+    ScopedDisplayEnvironment()
+    {
+        for (const char *name : Names)
+            Saved.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    }
+    ~ScopedDisplayEnvironment()
+    {
+        for (size_t i = 0; i < Saved.size(); ++i)
+            Saved[i] ? qputenv(Names[i], *Saved[i]) : qunsetenv(Names[i]);
+    }
+    void Set(const char *platform, const char *display, const char *wayland)
+    {
+        const char *values[] = {platform, display, wayland};
+        for (size_t i = 0; i < Saved.size(); ++i)
+            *values[i] ? qputenv(Names[i], values[i]) : qunsetenv(Names[i]);
+    }
+};
+
+TEST(DisplayAvailable, FollowsThePlatformAndItsDisplayServer)
+{
+    const struct {
+        const char *Platform, *Display, *Wayland;
+        bool Available;
+    } cases[] = {
+        {"", "", "", false},
+        {"", ":0", "", true},
+        {"", "", "wayland-0", true},
+        {"offscreen", "", "", true},
+        {"offscreen:configfile=/tmp/screens.json", "", "", true},
+        {"minimal", "", "", true},
+        {"xcb", "", "", false},
+        {"xcb", ":0", "", true},
+        {"xcb:nograb", ":0", "", true},
+        {"wayland", ":0", "", false},
+        {"wayland-egl", "", "wayland-0", true},
+        {"wayland;xcb", ":0", "", true},
+        {"wayland;xcb", "", "", false},
+    };
+    ScopedDisplayEnvironment environment;
+    for (const auto &c : cases) {
+        environment.Set(c.Platform, c.Display, c.Wayland);
+        EXPECT_EQ(DisplayAvailable(), c.Available)
+            << "'" << c.Platform << "' '" << c.Display << "' '" << c.Wayland << "'";
+    }
 }
 } // namespace
