@@ -405,12 +405,13 @@ TModalResult TCommonCustomForm::ShowModal()
 }
 
 // A modal form is a dialog of the main window: under a window manager it
-// has no task-bar entry and no maximise button of its own.
+// has no task-bar entry of its own, and it asks for a title and a close
+// button only, no minimise or maximise button.
 void TCommonCustomForm::BecomeDialog()
 {
     QWidget *window = Presentation();
     window->setWindowModality(Qt::ApplicationModal);
-    window->setWindowFlag(Qt::Dialog);
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     TCommonCustomForm *mainForm = Application->MainForm();
     if (!mainForm || mainForm == this || !mainForm->HasPresentation())
         return;

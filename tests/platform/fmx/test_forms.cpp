@@ -296,6 +296,8 @@ TEST(TForm, AModalFormIsADialogOfTheMainForm)
     later([&] {
         QWidget *window = dialog->Presentation();
         EXPECT_EQ(window->windowType(), Qt::Dialog);
+        EXPECT_FALSE(window->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
+        EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
         ASSERT_NE(window->windowHandle(), nullptr);
         EXPECT_EQ(window->windowHandle()->transientParent(), mainForm->Presentation()->windowHandle());
         dialog->SetModalResult(mrOk);
