@@ -411,7 +411,9 @@ void TCommonCustomForm::BecomeDialog()
 {
     QWidget *window = Presentation();
     window->setWindowModality(Qt::ApplicationModal);
-    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    const Qt::WindowFlags dialog = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (window->windowFlags() != dialog)
+        window->setWindowFlags(dialog);
     TCommonCustomForm *mainForm = Application->MainForm();
     if (!mainForm || mainForm == this || !mainForm->HasPresentation())
         return;
@@ -627,9 +629,9 @@ bool environmentSet(const char *name)
 }
 
 // A platform of QT_QPA_PLATFORM ("name:options", several separated by ";").
-bool platformAvailable(QStringView platform)
+bool platformAvailable(const QString &platform)
 {
-    const QStringView name = platform.left(platform.indexOf(u':'));
+    const QString name = platform.section(u':', 0, 0);
     if (name == u"xcb")
         return environmentSet("DISPLAY");
     if (name.startsWith(u"wayland"))
