@@ -41,12 +41,19 @@ int32 SizeNumberToInt32(double value)
 }
 
 namespace {
-// The whole days of the date field plus the time of day of the time field.
-TDateTime Bound(TDateTime date, TDateTime time) { return double(Trunc(date)) + Frac(time); }
+// A time in whole milliseconds. A file time and a bound of the same moment
+// are built by different sums and may differ in their last bit; both carry
+// whole milliseconds, so rounding makes them equal.
+constexpr double MillisecondsPerDay = 86400000.0;
+int64 InMilliseconds(TDateTime t) { return std::llround(t * MillisecondsPerDay); }
 
-bool WithinSection(TDateTime t, bool from, TDateTime fromDate, TDateTime fromTime, bool to, TDateTime toDate,
+// The whole days of the date field plus the time of day of the time field.
+int64 Bound(TDateTime date, TDateTime time) { return InMilliseconds(double(Trunc(date)) + Frac(time)); }
+
+bool WithinSection(TDateTime time, bool from, TDateTime fromDate, TDateTime fromTime, bool to, TDateTime toDate,
                    TDateTime toTime)
 {
+    const int64 t = InMilliseconds(time);
     if (from && t < Bound(fromDate, fromTime))
         return false;
     return !(to && t > Bound(toDate, toTime));

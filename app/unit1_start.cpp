@@ -1,5 +1,6 @@
 // The main window's start and exit: stored settings into the controls, and
 // back into the settings file when the window closes.
+#include <algorithm>
 #include <vector>
 
 #include "app/Unit1.h"
@@ -24,6 +25,17 @@ void LoadHistory(TbwComboEdit &combo, bool clearFirst, const String &commaText, 
     combo.SetDropDownCount(30);
     if (combo.Items()->CommaText().isEmpty())
         combo.SetText(fallback);
+}
+
+// A stored size that cannot show the window (0 or less, or none) keeps the
+// design size; one larger than the screen is cut to it, so that the panels
+// are laid out for the size the window will have.
+void ApplyStoredSize(TForm1 &form)
+{
+    if (AppInfo->GetHeight() >= 1)
+        form.SetHeight(std::min(AppInfo->GetHeight(), form.LargestClientHeight()));
+    if (AppInfo->GetWidth() >= 1)
+        form.SetWidth(std::min(AppInfo->GetWidth(), form.LargestClientWidth()));
 }
 
 // One key of section options and the control it feeds. The writer spells
@@ -100,21 +112,11 @@ void TForm1::FormCreate(TObject *)
 
     pMemoInfo->SetReadOnly(true);
 
-    if (AppInfo->GetLeft() == -1 && AppInfo->GetTop() == -1) {
-        SetLeft(0);
-        SetTop(0);
-        if (AppInfo->GetHeight() >= 1)
-            SetHeight(AppInfo->GetHeight());
-        if (AppInfo->GetWidth() >= 1)
-            SetWidth(AppInfo->GetWidth());
-        SetPosition(TFormPosition::ScreenCenter);
-    } else {
-        SetLeft(AppInfo->GetLeft());
-        SetTop(AppInfo->GetTop());
-        SetHeight(AppInfo->GetHeight());
-        SetWidth(AppInfo->GetWidth());
-        SetPosition(TFormPosition::DefaultPosOnly);
-    }
+    const bool neverSaved = AppInfo->GetLeft() == -1 && AppInfo->GetTop() == -1;
+    SetLeft(neverSaved ? 0 : AppInfo->GetLeft());
+    SetTop(neverSaved ? 0 : AppInfo->GetTop());
+    ApplyStoredSize(*this);
+    SetPosition(neverSaved ? TFormPosition::ScreenCenter : TFormPosition::DefaultPosOnly);
     pPanelMainTop->SetHeight(Single(Height() - 160));
 
     ReadOptions();
@@ -171,7 +173,14 @@ void TForm1::actionExitExecute(TObject *)
     AppInfo->SetNumberOfLinesToShow(SizeNumberToInt32(pNumberOfLinesToShow->Value()));
     AppInfo->SetMainFormBounds(Left(), Top(), Width(), Height());
     AppInfo->SaveSettings();
-    WriteOptions();
+    try {
+        WriteOptions();
+    } catch (const std::exception &error) {
+        // A full disk: the exit ends as a failed write of the other sections
+        // does, once the message is read.
+        Application->HandleException(error);
+        EndMainFormProcess(-1);
+    }
     EndMainFormProcess(0);
 }
 

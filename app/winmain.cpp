@@ -1,5 +1,7 @@
 #include "app/winmain.h"
 
+#include <cstdio>
+
 #include "app/Unit1.h"
 #include "app/tappinfo.h"
 #include "platform/fmx/forms.h"
@@ -19,6 +21,10 @@ void RunGuarded(const std::function<void()> &steps)
 
 int WinMain()
 {
+    if (!DisplayAvailable()) {
+        std::fputs("gantrove: no graphical display: set DISPLAY (X11) or WAYLAND_DISPLAY\n", stderr);
+        return 1;
+    }
     RunGuarded([] {
         const TProgramFileNames names = ProgramFileNames(ParamStr(0));
         AppInfo = new TAppInfo(QStringLiteral("Gantrove"), QStringLiteral("1.0"), names.IniFileName,

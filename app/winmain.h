@@ -3,7 +3,8 @@
 #include <functional>
 
 // Makes AppInfo, initialises the application, creates the main window and
-// runs the message loop; an exception that escapes is shown. Returns 0.
+// runs the message loop; an exception that escapes is shown. Returns 0, or
+// 1 at once, with one line on stderr, when there is no display to show it.
 int WinMain();
 
 // Runs steps; an Exception that escapes is shown with the application's

@@ -138,6 +138,9 @@ void TAboutBox::BuildWindow()
     close->SetWidth(75);
     close->SetModalResult(mrOk);
     close->SetText("&Close");
+    // The only button: Enter and Esc close the window as it does.
+    close->SetDefault(true);
+    close->SetCancel(true);
 }
 
 TModalResult TAboutBox::ShowModal()

@@ -62,6 +62,14 @@ TbwButton *AddButton(TForm &window, const String &text, TModalResult result, TPo
     return button;
 }
 
+// Enter and Esc press the button, as the window's default and its way out.
+TbwButton *MakeDefaultAndCancel(TbwButton *button)
+{
+    button->SetDefault(true);
+    button->SetCancel(true);
+    return button;
+}
+
 TPointF NextTo(const TControl &button)
 {
     return {button.Position()->X() + button.Width() + ButtonGap, button.Position()->Y()};
@@ -72,7 +80,7 @@ int32 TMessageDialogHelper::ShowOkMessage(const String &caption, const String &m
 {
     std::unique_ptr<TForm> window = NewTextWindow(caption, 366, message, {this, &TMessageDialogHelper::FocusOkButton});
     // The Ok button closes with the Yes result.
-    TbwButton *ok = AddButton(*window, "&Ok", mrYes, {132, ButtonY}, 0);
+    TbwButton *ok = MakeDefaultAndCancel(AddButton(*window, "&Ok", mrYes, {132, ButtonY}, 0));
     ok->SetName(OkButtonName);
     ok->SetTabStop(true);
     return window->ShowModal() == mrYes ? 1 : 0;
@@ -82,14 +90,14 @@ int32 TMessageDialogHelper::ShowYesNoQuestion(const String &caption, const Strin
 {
     std::unique_ptr<TForm> window = NewTextWindow(caption, 360, question, {this, &TMessageDialogHelper::FocusNoButton});
     TbwButton *yes = AddButton(*window, "&Yes", mrYes, {FirstButtonX, ButtonY}, 1);
-    AddButton(*window, "&No", mrNo, NextTo(*yes), 0)->SetName(NoButtonName);
+    MakeDefaultAndCancel(AddButton(*window, "&No", mrNo, NextTo(*yes), 0))->SetName(NoButtonName);
     return window->ShowModal() == mrYes ? 0 : 1;
 }
 
 int32 TMessageDialogHelper::ShowNoYesQuestion(const String &caption, const String &question)
 {
     std::unique_ptr<TForm> window = NewTextWindow(caption, 360, question, {this, &TMessageDialogHelper::FocusNoButton});
-    TbwButton *no = AddButton(*window, "&No", mrNo, {FirstButtonX, ButtonY}, 0);
+    TbwButton *no = MakeDefaultAndCancel(AddButton(*window, "&No", mrNo, {FirstButtonX, ButtonY}, 0));
     no->SetName(NoButtonName);
     AddButton(*window, "&Yes", mrYes, NextTo(*no), 1);
     return window->ShowModal() == mrYes ? 1 : 0;
@@ -115,7 +123,7 @@ int32 TMessageDialogHelper::ShowPictureQuestion(const String &caption, const Str
 
     // The "&No" button covers most of "&Yes" at the default button size.
     AddButton(*window, "&Yes", mrYes, {200, 94}, 1);
-    AddButton(*window, "&No", mrNo, {229, 94}, 0);
+    MakeDefaultAndCancel(AddButton(*window, "&No", mrNo, {229, 94}, 0));
     return window->ShowModal() == mrYes ? 0 : 1;
 }
 

@@ -1,4 +1,5 @@
 #include <QPushButton>
+#include <QShortcutEvent>
 
 #include "platform/fmx/forms.h"
 #include "platform/fmx/imagelist.h"
@@ -6,7 +7,23 @@
 #include "platform/fmx/stdctrls.h"
 #include "platform/fmx/styles.h"
 
-static const bool registered = RegisterPresentation("Button-style", [] { return new QPushButton; });
+namespace {
+// Qt's accelerator runs an animated click, which ends 100 ms later; the
+// button's accelerator clicks at once, as the mouse does.
+class TButtonWidget : public QPushButton {
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::Shortcut || static_cast<QShortcutEvent *>(event)->isAmbiguous())
+            return QPushButton::event(event);
+        setFocus(Qt::ShortcutFocusReason);
+        click();
+        return true;
+    }
+};
+
+const bool registered = RegisterPresentation("Button-style", [] { return new TButtonWidget; });
+} // namespace
 
 // The glyph of the style holds the button's picture, at the left.
 static const bool styled = RegisterStyle("buttonstyle", [](TFmxObject &root) {
@@ -19,6 +36,8 @@ static const bool styled = RegisterStyle("buttonstyle", [](TFmxObject &root) {
 FMX_REGISTER_CLASS(TButton, TPresentedTextControl, [](TPublisher<TButton> &p) {
     p.Property("ImageIndex", &TButton::ImageIndex, &TButton::SetImageIndex);
     p.Property("Images", &TButton::Images, &TButton::SetImages);
+    p.Property("Cancel", &TButton::Cancel, &TButton::SetCancel);
+    p.Property("Default", &TButton::Default, &TButton::SetDefault);
     p.Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult);
 });
 
@@ -60,6 +79,16 @@ void TButton::Click()
         return;
     if (TCommonCustomForm *form = Root())
         form->SetModalResult(FModalResult);
+}
+
+void TButton::KeyDown(Word &key, WideChar &keyChar, TShiftState shift)
+{
+    TPresentedTextControl::KeyDown(key, keyChar, shift);
+    if (key != vkReturn || shift.Contains(ssCtrl) || shift.Contains(ssAlt))
+        return;
+    key = 0;
+    keyChar = 0;
+    Click();
 }
 
 void TButton::UpdatePresentation()

@@ -90,7 +90,8 @@ public:
     void SetCanFocus(bool canFocus);
     bool TabStop() const { return FTabStop; }
     void SetTabStop(bool tabStop);
-    // Among its siblings the lower TabOrder comes first in the tab chain.
+    // Among its siblings the lower TabOrder comes first in the tab chain;
+    // controls without one (-1) follow, in the order they were added.
     int TabOrder() const { return FTabOrder; }
     void SetTabOrder(int order);
     void SetFocus();
@@ -199,7 +200,7 @@ private:
     bool FClipChildren = false;
     bool FCanFocus = false;
     bool FTabStop = true;
-    int FTabOrder = 0;
+    int FTabOrder = -1;
     TCustomPopupMenu *FPopupMenu = nullptr;
     int FUpdateCount = 0;
     bool FRealigning = false;

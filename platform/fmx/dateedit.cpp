@@ -1,6 +1,8 @@
 #include "platform/fmx/dateedit.h"
 
 #include <QDateEdit>
+#include <QKeyEvent>
+#include <QLocale>
 #include <QSignalBlocker>
 #include <QTimeEdit>
 
@@ -129,17 +131,45 @@ String qtDisplayFormat(const String &format)
     return result;
 }
 
+// Tab and Shift+Tab leave the edit as they leave any other control; the
+// arrow keys step through its parts (day, month, year, hour, ...), which Qt
+// steps through with Tab.
+template <class Edit>
+class TPartsByArrows : public Edit {
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool right = event->key() == Qt::Key_Right;
+        if (!right && event->key() != Qt::Key_Left)
+            return Edit::keyPressEvent(event);
+        event->accept();
+        const int part = this->currentSectionIndex() + (right ? 1 : -1);
+        if (part >= 0 && part < this->sectionCount())
+            Edit::focusNextPrevChild(right); // selects the next part
+    }
+};
+
+// The C and POSIX locales put the day first in their short date, while the
+// results grid shows dates month first; there the edits show them as the
+// grid does.
+String dateEditFormat()
+{
+    return QLocale().language() == QLocale::C ? QStringLiteral("mm/dd/yyyy") : FormatSettings.ShortDateFormat;
+}
+
 QWidget *newDateEdit()
 {
-    auto *edit = new QDateEdit;
+    auto *edit = new TPartsByArrows<QDateEdit>;
     edit->setCalendarPopup(true);
     edit->setMinimumDate(QDate(1, 1, 1));
-    edit->setDisplayFormat(qtDisplayFormat(FormatSettings.ShortDateFormat));
+    edit->setDisplayFormat(qtDisplayFormat(dateEditFormat()));
     return edit;
 }
 
 const bool registered = RegisterPresentation("DateEdit-style", newDateEdit) &&
-                        RegisterPresentation("TimeEdit-style", [] { return new QTimeEdit; });
+                        RegisterPresentation("TimeEdit-style", [] { return new TPartsByArrows<QTimeEdit>; });
 } // namespace
 
 TCustomDateTimeEdit::TCustomDateTimeEdit(TComponent *owner)

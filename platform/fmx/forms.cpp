@@ -8,12 +8,15 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "platform/fmx/formreader.h"
 #include "platform/fmx/presentation.h"
+#include "platform/fmx/stdctrls.h"
 
 FMX_REGISTER_CLASS(TCommonCustomForm, TFmxObject, [](TPublisher<TCommonCustomForm> &p) {
     p.Property("BorderStyle", &TCommonCustomForm::BorderStyle, &TCommonCustomForm::SetBorderStyle);
@@ -83,19 +86,26 @@ protected:
     {
         if (watched != FWindow || FForm.IsDestroying())
             return false;
+        if (event->type() == QEvent::Close)
+            return WindowClose(event);
         bool handled = false;
         GuardEvent([&] { handled = WindowEvent(event); });
         return handled;
     }
 
 private:
+    // The form closes or hides its window itself; Qt never closes it, not
+    // even when the form's Close raises.
+    bool WindowClose(QEvent *event)
+    {
+        event->ignore();
+        GuardEvent([this] { FForm.Close(); });
+        return true;
+    }
+
     bool WindowEvent(QEvent *event)
     {
         switch (event->type()) {
-        case QEvent::Close:
-            event->ignore();
-            FForm.Close();
-            return true;
         case QEvent::Resize: {
             const QSize size = static_cast<QResizeEvent *>(event)->size() - QSize(0, FForm.ClientTop());
             if (FMenuBar)
@@ -272,21 +282,66 @@ void TCommonCustomForm::SetVisible(bool visible)
     }
     QWidget *window = Presentation();
     ApplyPosition();
-    UpdateTabOrder();
+    QWidget *firstInTabOrder = UpdateTabOrder();
     window->show();
     window->raise();
     window->activateWindow();
-    if (FFocused && FFocused->HasPresentation())
-        FFocused->Presentation()->setFocus(Qt::OtherFocusReason);
+    // Qt keeps the order of the chain but may start it elsewhere: the
+    // activation focuses the first control in tab order unless another
+    // had the focus.
+    QWidget *focus = FFocused && FFocused->HasPresentation() ? FFocused->Presentation() : firstInTabOrder;
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+// The available area of the screen at a point, or of the primary screen.
+QRect availableAreaAt(int left, int top)
+{
+    EnsureQtApplication();
+    const QScreen *screen = QGuiApplication::screenAt(QPoint(left, top));
+    return (screen ? screen : QGuiApplication::primaryScreen())->availableGeometry();
+}
+
+// The largest client size whose window, below a menu bar of clientTop,
+// fits in the area.
+QSize largestClientSize(const QRect &area, int clientTop)
+{
+    return {area.width(), std::max(area.height() - clientTop, 1)};
+}
+
+// A place from start on that leaves room for the extent within length.
+int placeWithin(int place, int start, int length, int extent)
+{
+    return std::clamp(place, start, start + std::max(length - extent, 0));
+}
+} // namespace
+
+int TCommonCustomForm::LargestClientWidth() const
+{
+    return largestClientSize(availableAreaAt(FLeft, FTop), ClientTop()).width();
+}
+
+int TCommonCustomForm::LargestClientHeight() const
+{
+    return largestClientSize(availableAreaAt(FLeft, FTop), ClientTop()).height();
+}
+
+// The whole window within the available area of its screen, so that it is
+// mapped, can be reached, and never takes more memory than the screen.
 void TCommonCustomForm::ApplyPosition()
 {
-    if (FPosition == TFormPosition::ScreenCenter) {
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        FLeft = screen.x() + (screen.width() - FClientWidth) / 2;
-        FTop = screen.y() + (screen.height() - FClientHeight) / 2;
+    const bool centred = FPosition == TFormPosition::ScreenCenter;
+    const QRect area = centred ? QGuiApplication::primaryScreen()->availableGeometry() : availableAreaAt(FLeft, FTop);
+    const QSize largest = largestClientSize(area, ClientTop());
+    SetClientSize(std::min(FClientWidth, largest.width()), std::min(FClientHeight, largest.height()));
+    const int windowHeight = FClientHeight + ClientTop();
+    if (centred) {
+        FLeft = area.x() + (area.width() - FClientWidth) / 2;
+        FTop = area.y() + (area.height() - windowHeight) / 2;
     }
+    FLeft = placeWithin(FLeft, area.x(), area.width(), FClientWidth);
+    FTop = placeWithin(FTop, area.y(), area.height(), windowHeight);
     Presentation()->move(FLeft, FTop);
 }
 
@@ -331,7 +386,7 @@ TModalResult TCommonCustomForm::ShowModal()
         TCommonCustomForm &Form;
         ~EndOfLoop() { Form.EndModal(); }
     } endOfLoop{*this};
-    Presentation()->setWindowModality(Qt::ApplicationModal);
+    BecomeDialog();
     Show();
     for (;;) {
         FPresentation->RunModalLoop();
@@ -347,6 +402,23 @@ TModalResult TCommonCustomForm::ShowModal()
         FModalResult = mrNone;
     }
     return FModalResult;
+}
+
+// A modal form is a dialog of the main window: under a window manager it
+// has no task-bar entry of its own, and it asks for a title and a close
+// button only, no minimise or maximise button.
+void TCommonCustomForm::BecomeDialog()
+{
+    QWidget *window = Presentation();
+    window->setWindowModality(Qt::ApplicationModal);
+    const Qt::WindowFlags dialog = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (window->windowFlags() != dialog)
+        window->setWindowFlags(dialog);
+    TCommonCustomForm *mainForm = Application->MainForm();
+    if (!mainForm || mainForm == this || !mainForm->HasPresentation())
+        return;
+    window->winId();
+    window->windowHandle()->setTransientParent(mainForm->Presentation()->windowHandle());
 }
 
 void TCommonCustomForm::EndModal()
@@ -422,6 +494,37 @@ void TCommonCustomForm::DispatchKeyDown(TControl *target, Word &key, WideChar &k
     KeyDown(key, keyChar, shift);
     if (target && (key != 0 || keyChar != 0))
         target->KeyDown(key, keyChar, shift);
+    if ((key == vkReturn || key == vkEscape) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt))
+        PressDialogButton(key, keyChar);
+}
+
+namespace {
+// The first button of the form, in child order, that can be pressed and
+// has the flag.
+TButton *findButton(const TFmxObject &parent, bool (TButton::*flag)() const)
+{
+    for (int i = 0; i < parent.ChildrenCount(); ++i) {
+        auto *control = dynamic_cast<TControl *>(parent.Children(i));
+        if (!control || !control->Visible() || !control->Enabled())
+            continue;
+        if (auto *button = dynamic_cast<TButton *>(control); button && (button->*flag)())
+            return button;
+        if (TButton *inner = findButton(*control, flag))
+            return inner;
+    }
+    return nullptr;
+}
+} // namespace
+
+// Enter presses the default button, Esc the cancel button.
+void TCommonCustomForm::PressDialogButton(Word &key, WideChar &keyChar)
+{
+    TButton *button = findButton(*this, key == vkReturn ? &TButton::Default : &TButton::Cancel);
+    if (!button)
+        return;
+    key = 0;
+    keyChar = 0;
+    button->Click();
 }
 
 void TCommonCustomForm::DispatchKeyUp(TControl *target, Word &key, WideChar &keyChar, TShiftState shift)
@@ -470,18 +573,21 @@ QWidget *TCommonCustomForm::Presentation()
     return window;
 }
 
-void TCommonCustomForm::UpdateTabOrder()
+QWidget *TCommonCustomForm::UpdateTabOrder()
 {
     if (!HasPresentation())
-        return;
+        return nullptr;
     std::vector<QWidget *> chain;
     std::function<void(const TFmxObject &)> collect = [&](const TFmxObject &parent) {
         std::vector<TControl *> controls;
         for (int i = 0; i < parent.ChildrenCount(); ++i)
             if (auto *c = dynamic_cast<TControl *>(parent.Children(i)))
                 controls.push_back(c);
+        const auto place = [](const TControl *c) {
+            return c->TabOrder() < 0 ? std::numeric_limits<int>::max() : c->TabOrder();
+        };
         std::stable_sort(controls.begin(), controls.end(),
-                         [](const TControl *a, const TControl *b) { return a->TabOrder() < b->TabOrder(); });
+                         [&](const TControl *a, const TControl *b) { return place(a) < place(b); });
         for (TControl *c : controls) {
             if (c->HasPresentation() && c->CanFocus() && c->TabStop())
                 chain.push_back(c->Presentation());
@@ -491,6 +597,7 @@ void TCommonCustomForm::UpdateTabOrder()
     collect(*this);
     for (size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
+    return chain.empty() ? nullptr : chain.front();
 }
 
 TApplication::TApplication(TComponent *owner)
@@ -514,6 +621,34 @@ void UseDefaultUiFont()
     QApplication::setFont(font);
 }
 } // namespace
+
+namespace {
+bool environmentSet(const char *name)
+{
+    return !qEnvironmentVariableIsEmpty(name);
+}
+
+// A platform of QT_QPA_PLATFORM ("name:options", several separated by ";").
+bool platformAvailable(const QString &platform)
+{
+    const QString name = platform.section(u':', 0, 0);
+    if (name == u"xcb")
+        return environmentSet("DISPLAY");
+    if (name.startsWith(u"wayland"))
+        return environmentSet("WAYLAND_DISPLAY");
+    return !name.isEmpty();
+}
+} // namespace
+
+bool DisplayAvailable()
+{
+    const QString requested = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (requested.isEmpty())
+        return environmentSet("DISPLAY") || environmentSet("WAYLAND_DISPLAY");
+    const QStringList platforms = requested.split(u';');
+    return std::any_of(platforms.begin(), platforms.end(),
+                       [](const QString &platform) { return platformAvailable(platform); });
+}
 
 void EnsureQtApplication()
 {

@@ -60,8 +60,14 @@ public:
     int Height() const { return FClientHeight; }
     void SetWidth(int width) { SetClientWidth(width); }
     void SetHeight(int height) { SetClientHeight(height); }
+    // The largest client size that shows the whole window within the
+    // available area of the screen at Left and Top (the primary screen when
+    // none is there). Whenever the form is shown, a larger size is cut to it.
+    int LargestClientWidth() const;
+    int LargestClientHeight() const;
     // Applied whenever the form is shown: ScreenCenter centres it on the
-    // screen; Designed and DefaultPosOnly keep Left and Top.
+    // primary screen; Designed and DefaultPosOnly keep Left and Top as far
+    // as the window stays within the available area of its screen.
     TFormPosition Position() const { return FPosition; }
     void SetPosition(TFormPosition position) { FPosition = position; }
     // Single: the user cannot resize the window.
@@ -141,9 +147,13 @@ private:
     // Where the client area starts in the window: below the menu bar.
     int ClientTop() const;
     void PlaceMenuBar();
+    void BecomeDialog();
     void EndModal();
+    void PressDialogButton(Word &key, WideChar &keyChar);
     void ControlGone(TControl *control);
-    void UpdateTabOrder();
+    // Puts the widgets of the focusable controls in tab order; the first of
+    // them, or null.
+    QWidget *UpdateTabOrder();
 
     String FCaption;
     int FLeft = 0;
@@ -209,6 +219,12 @@ private:
 };
 
 extern TApplication *Application;
+
+// Whether the Qt platform that the application object would load can show
+// windows: one named in QT_QPA_PLATFORM that needs no display server
+// (offscreen, ...), the X server of DISPLAY, or the Wayland compositor of
+// WAYLAND_DISPLAY. Without one Qt aborts when the application is made.
+bool DisplayAvailable();
 
 template <class T>
 T *TCommonCustomForm::Create(TComponent *owner)

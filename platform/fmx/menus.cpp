@@ -165,7 +165,8 @@ void TMenuItem::UpdatePresentation()
 {
     QAction &action = *FPresentation;
     action.setSeparator(IsSeparator());
-    action.setText(FText);
+    // Qt draws a separator's text beside its line.
+    action.setText(IsSeparator() ? String() : FText);
     action.setEnabled(FEnabled);
     action.setVisible(FVisible);
     // Only a checked item shows a check box.

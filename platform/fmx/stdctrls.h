@@ -85,8 +85,16 @@ public:
     // Set: a click closes the button's modal form with this result.
     TModalResult ModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult result) { FModalResult = result; }
+    // Enter in its form presses the default button unless the focus is on
+    // another button; Esc presses the cancel button.
+    bool Default() const { return FDefault; }
+    void SetDefault(bool value) { FDefault = value; }
+    bool Cancel() const { return FCancel; }
+    void SetCancel(bool value) { FCancel = value; }
     // Raises OnClick (or executes the action), then hands ModalResult to the form.
     void Click() override;
+    // Enter presses a focused button.
+    void KeyDown(Word &key, WideChar &keyChar, TShiftState shift) override;
 
 protected:
     void UpdatePresentation() override;
@@ -95,6 +103,8 @@ protected:
 
 private:
     TModalResult FModalResult = mrNone;
+    bool FDefault = false;
+    bool FCancel = false;
     TCustomImageList *FImages = nullptr;
     int FImageIndex = -1;
 };

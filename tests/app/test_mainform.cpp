@@ -1,12 +1,19 @@
 // The main window read from its form resource, started on a settings file in
 // a temporary folder and ended through its exit, which here throws instead
 // of ending the test process.
+#include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <map>
 #include <vector>
@@ -222,8 +229,8 @@ void SetEveryStoredValue(TForm1 &f)
     f.pNumberOfLinesToShow->SetValue(7);
     f.SetLeft(120);
     f.SetTop(80);
-    f.SetWidth(1000);
-    f.SetHeight(700);
+    f.SetWidth(640);
+    f.SetHeight(480);
     for (TCheckBox *box : FilterBoxes(f))
         box->SetIsChecked(true);
     const std::vector<TCustomDateTimeEdit *> edits = DateTimeEdits(f);
@@ -255,10 +262,10 @@ TEST_F(MainFormFixture, ASecondStartShowsEverythingTheExitOfTheFirstWrote)
     EXPECT_EQ(f.pNumberOfLinesToShow->Value(), 7);
     EXPECT_EQ(f.Left(), 120);
     EXPECT_EQ(f.Top(), 80);
-    EXPECT_EQ(f.Width(), 1000);
-    EXPECT_EQ(f.Height(), 700);
+    EXPECT_EQ(f.Width(), 640);
+    EXPECT_EQ(f.Height(), 480);
     EXPECT_EQ(f.Position(), TFormPosition::DefaultPosOnly);
-    EXPECT_EQ(f.pPanelMainTop->Height(), 540);
+    EXPECT_EQ(f.pPanelMainTop->Height(), 320);
     for (TCheckBox *box : FilterBoxes(f))
         EXPECT_TRUE(box->IsChecked()) << box->Name().toStdString();
     const std::vector<TCustomDateTimeEdit *> edits = DateTimeEdits(f);
@@ -306,7 +313,7 @@ TEST_F(MainFormFixture, TheWrittenFileHoldsTheSectionsKeysAndValueForms)
     const std::pair<const char *, QString> expected[] = {
         {"PathsItemIndex", "1"},      {"SearchSubFolders", "0"}, {"CaseSensitiveQuery", "1"},
         {"NumberOfLinesToShow", "7"}, {"Left", "120"},           {"Top", "80"},
-        {"Height", "700"},            {"Width", "1000"},         {"CreationTime", "1"},
+        {"Height", "480"},            {"Width", "640"},         {"CreationTime", "1"},
         {"TimeStampTo", "1"},         {"MinimunSize", "12"},     {"MaximunSize", "345"},
         {"ViewDateAndFileSizeFilters", "1"},
         {"CreationTimeFromDateTime", DateTimeToStr(EncodeDate(2024, 3, 1) + EncodeTime(0, 30, 15, 0))},
@@ -366,6 +373,9 @@ TEST_F(MainFormFixture, StoredBoundsPlaceTheWindow)
         {"Left=120\nTop=80\nHeight=500\nWidth=800\n", 120, 80, 800, 500, TFormPosition::DefaultPosOnly},
         {"Left=-1\nTop=-1\nHeight=500\nWidth=800\n", 0, 0, 800, 500, TFormPosition::ScreenCenter},
         {"Left=-1\nTop=-1\nHeight=0\nWidth=-1\n", 0, 0, 931, 600, TFormPosition::ScreenCenter},
+        // A stored size that cannot show the window keeps the design size.
+        {"Left=10\nTop=20\nHeight=0\nWidth=-5\n", 10, 20, 931, 600, TFormPosition::DefaultPosOnly},
+        {"Left=10\nTop=20\nHeight=400\n", 10, 20, 931, 400, TFormPosition::DefaultPosOnly},
     };
     for (const Case &c : cases) {
         WriteIni(QString("[MainForm]\n") + c.Stored);
@@ -658,5 +668,128 @@ TEST_F(MainFormFixture, TheControlsStandWhereTheResourcePutsThem)
     EXPECT_TRUE(f.pStatusBar->ShowSizeGrip());
     EXPECT_EQ(f.pSplitterSearch->MinSize(), 1);
     EXPECT_EQ(f.pSplitterInfo->Height(), 6);
+}
+} // namespace
+
+namespace {
+// The four combos carry tab orders 0 to 3; the folder buttons, which carry
+// none, come after them.
+TEST_F(MainFormFixture, TabGoesThroughTheFourCombosFirst)
+{
+    TForm1 &f = Start();
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Presentation()));
+    f.pPaths->SetFocus();
+    ASSERT_EQ(f.Focused(), f.pPaths);
+    std::vector<TControl *> visited;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(f.Focused());
+    }
+    EXPECT_EQ(visited, (std::vector<TControl *>{f.pIncludeFiles, f.pExcludeFiles, f.pToSearch, f.pBtnSetFolder,
+                                                f.pBtnAddFolder}));
+}
+} // namespace
+
+namespace {
+// Files of this process may not grow past a size, as on a full disk.
+struct FileSizeLimit {
+    rlimit Saved{};
+    void (*SavedSignal)(int) = nullptr;
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &Saved);
+        SavedSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = Saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &Saved);
+        std::signal(SIGXFSZ, SavedSignal);
+    }
+};
+
+// The disk fills after sections config and MainForm: the exit shows the
+// failure and ends with -1, by the close box as by the Exit command.
+TEST_F(MainFormFixture, AFullDiskWhileTheOptionsAreWrittenEndsWithExitCodeMinusOne)
+{
+    for (bool closeBox : {false, true}) {
+        QFile::remove(IniPath());
+        Start();
+        EXPECT_EQ(ExitCode([&] { form->actionExitExecute(nullptr); }), 0);
+        QFile file(IniPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const qsizetype beforeOptions = file.readAll().indexOf("[options]");
+        ASSERT_GT(beforeOptions, 0);
+        file.close();
+
+        QFile::remove(IniPath());
+        TForm1 &f = Start();
+        std::vector<String> shown;
+        Application->OnException = [&](TObject *, const Exception &e) { shown.push_back(e.Message()); };
+        int code = 0;
+        {
+            const FileSizeLimit fullDisk{rlim_t(beforeOptions)};
+            code = ExitCode([&] { closeBox ? f.Close() : f.actionExitExecute(nullptr); });
+        }
+        Application->OnException = nullptr;
+        EXPECT_EQ(code, -1) << closeBox;
+        EXPECT_EQ(shown, std::vector<String>{"Unable to write to " + IniPath()}) << closeBox;
+        const IniText written = ReadIni();
+        EXPECT_EQ(written.count("MainForm"), 1u) << closeBox;
+        EXPECT_EQ(written.count("options"), 0u) << closeBox;
+    }
+}
+} // namespace
+
+namespace {
+// A stored size larger than the screen, or a place off it, is brought within
+// the screen's available area before the window shows, and the exit writes
+// back what was shown.
+TEST_F(MainFormFixture, StoredBoundsBeyondTheScreenAreBroughtWithinIt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const char *stored : {"Left=0\nTop=0\nHeight=30000\nWidth=30000\n",
+                               "Left=10\nTop=2147483647\nHeight=2147483647\nWidth=500\n",
+                               "Left=-2147483647\nTop=-5000\nHeight=400\nWidth=500\n"}) {
+        WriteIni(QString("[MainForm]\n") + stored);
+        TForm1 &f = Start();
+        EXPECT_EQ(f.pPanelMainTop->Height(), f.Height() - 160) << stored;
+        f.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.Presentation())) << stored;
+        const QRect window(f.Left(), f.Top(), f.Presentation()->width(), f.Presentation()->height());
+        EXPECT_TRUE(area.contains(window)) << stored;
+        EXPECT_EQ(f.Presentation()->geometry().size(), window.size()) << stored;
+        EXPECT_EQ(f.pPanelMainTop->Height(), f.Height() - 160) << stored;
+        EXPECT_EQ(ExitCode([&] { f.actionExitExecute(nullptr); }), 0);
+        std::map<QString, int> bounds;
+        const IniText written = ReadIni();
+        for (const auto &[key, value] : written.at("MainForm"))
+            bounds[key] = value.toInt();
+        EXPECT_TRUE(area.contains(QRect(bounds["Left"], bounds["Top"], bounds["Width"], bounds["Height"])))
+            << stored;
+    }
+}
+} // namespace
+
+namespace {
+// One Tab leaves each of the twelve date and time edits, and Shift+Tab
+// comes back to it.
+TEST_F(MainFormFixture, OneTabLeavesEachDateAndTimeEdit)
+{
+    TForm1 &f = Start();
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Presentation()));
+    for (TCustomDateTimeEdit *edit : DateTimeEdits(f)) {
+        edit->SetFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == edit->Presentation(); }))
+            << edit->Name().toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(f.Focused(), edit) << edit->Name().toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(f.Focused(), edit) << edit->Name().toStdString();
+    }
 }
 } // namespace

@@ -2,6 +2,7 @@
 // the button states checked against every row of one table after each step;
 // second searches, clearing 500 rows, and the folder buttons.
 #include <array>
+#include <set>
 
 #include "platform/fmx/dialogservice.h"
 #include "platform/fmx/platformservices.h"
@@ -248,11 +249,11 @@ TEST_F(ControlFromTheWindow, StopWhilePausedPutsContinueBackAndEndsFinished)
 TEST_F(ControlFromTheWindow, ASecondSearchNeverShowsRowsOfTheFirst)
 {
     TTree other;
+    std::set<String> otherFiles;
     for (int i = 0; i < 30; ++i)
-        other.File(QString("other%1.txt").arg(i), "needle\n");
+        otherFiles.insert(other.File(QString("other%1.txt").arg(i), "needle\n"));
     ASSERT_TRUE(Search({.Paths = Tree.Root, .Text = "needle"}));
     ASSERT_EQ(Rows(), 40);
-    TMyThread *first = F().SearchThread;
     bool mixed = false;
     const auto check = [&] {
         for (int32 row = 0; row < Rows(); ++row)
@@ -260,8 +261,12 @@ TEST_F(ControlFromTheWindow, ASecondSearchNeverShowsRowsOfTheFirst)
     };
     ASSERT_TRUE(Search({.Paths = other.Root, .Text = "needle"}, check));
     EXPECT_FALSE(mixed);
-    EXPECT_NE(F().SearchThread, first);
+    // The rows are the second search's own: each of its files once.
+    std::set<String> shown;
+    for (int32 row = 0; row < Rows(); ++row)
+        shown.insert(Cell(5, row));
     EXPECT_EQ(Rows(), 30);
+    EXPECT_EQ(shown, otherFiles);
 }
 
 TEST_F(ControlFromTheWindow, ClearAfter500RowsFreesEveryRecord)

@@ -212,3 +212,51 @@ TEST(SearchFilters, SizeNumbersBeyondTheIntegerRangeSaturate)
     EXPECT_FALSE(Passes({.size = 2147483646}, f));
     EXPECT_TRUE(Passes({.size = 2147483647}, f));
 }
+
+// The walk builds a file time from Unix seconds; the bounds come from the
+// date and time edits. Every second of a day is its own inclusive bound, in
+// every section, and a millisecond beyond it is out.
+TEST(SearchFilters, EverySecondOfADayIsAnInclusiveBound)
+{
+    const TDateTime day = EncodeDate(2027, 1, 2);
+    const int64 dayStart = 1798848000; // 2 January 2027 00:00:00 UTC; the tests run with TZ=UTC
+    ASSERT_EQ(UnixTimeToLocalDateTime(dayStart, 0), day);
+    const std::function<void(TSearchFilters &, TDateTime, bool)> onlyBound[] = {
+        [](TSearchFilters &f, TDateTime time, bool to) {
+            f.CreationTime = true;
+            (to ? f.CreationTimeTo : f.CreationTimeFrom) = true;
+            f.CreationTimeFromDate = f.CreationTimeToDate = EncodeDate(2027, 1, 2);
+            f.CreationTimeFromTime = f.CreationTimeToTime = time;
+        },
+        [](TSearchFilters &f, TDateTime time, bool to) {
+            f.LastAccessTime = true;
+            (to ? f.LastAccessTimeTo : f.LastAccessTimeFrom) = true;
+            f.LastAccessTimeFromDate = f.LastAccessTimeToDate = EncodeDate(2027, 1, 2);
+            f.LastAccessTimeFromTime = f.LastAccessTimeToTime = time;
+        },
+        [](TSearchFilters &f, TDateTime time, bool to) {
+            f.TimeStamp = true;
+            (to ? f.TimeStampTo : f.TimeStampFrom) = true;
+            f.TimeStampFromDate = f.TimeStampToDate = EncodeDate(2027, 1, 2);
+            f.TimeStampFromTime = f.TimeStampToTime = time;
+        }};
+    int wrong = 0;
+    for (int second = 0; second < 86400; ++second) {
+        const TDateTime time = EncodeTime(uint16(second / 3600), uint16(second / 60 % 60), uint16(second % 60), 0);
+        const TDateTime at = UnixTimeToLocalDateTime(dayStart + second, 0);
+        const TDateTime msAfter = UnixTimeToLocalDateTime(dayStart + second, 1000000);
+        const TDateTime msBefore = UnixTimeToLocalDateTime(dayStart + second - 1, 999000000);
+        for (const auto &bound : onlyBound)
+            for (bool to : {false, true}) {
+                TSearchFilters f;
+                bound(f, time, to);
+                const TEntry exact{at, at, at};
+                const TEntry beyond = to ? TEntry{msAfter, msAfter, msAfter} : TEntry{msBefore, msBefore, msBefore};
+                wrong += !Passes(exact, f) + Passes(beyond, f);
+            }
+        if (wrong) {
+            ADD_FAILURE() << "bound at second " << second << " of the day";
+            break;
+        }
+    }
+}

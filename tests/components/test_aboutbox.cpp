@@ -268,6 +268,22 @@ TEST_F(AboutBox, AnswersNoneAfterTheCloseBox)
     EXPECT_EQ(WithModalAnswer(PressCloseBox, [&] { return box->ShowModal(); }), mrNone);
 }
 
+// The only button is the default and the cancel button.
+TEST_F(AboutBox, EnterAndEscCloseItAsCloseDoes)
+{
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        const std::unique_ptr<TAboutBox> box = NewBox();
+        EXPECT_EQ(WithModalAnswer(
+                      [&](TCommonCustomForm &window) {
+                          QWidget *focus = QApplication::focusWidget();
+                          QTest::keyClick(focus ? focus : window.Presentation(), key);
+                      },
+                      [&] { return box->ShowModal(); }),
+                  mrOk)
+            << key;
+    }
+}
+
 TEST_F(AboutBox, ItsWindowBelongsToTheOwnerUntilTheBoxGoes)
 {
     std::unique_ptr<TAboutBox> box = NewBox();

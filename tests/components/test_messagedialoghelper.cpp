@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "components/messagedialoghelper.h"
 #include "components/tbwbutton_class.h"
@@ -82,6 +83,36 @@ TEST(MessageDialogs, AnswerWhichButtonClosedTheWindow)
             TbwButton *button = FindByText<TbwButton>(window, c.Button);
             ASSERT_NE(button, nullptr);
             Click(*button);
+        });
+        EXPECT_EQ(result, c.Expected);
+    }
+}
+
+// Enter presses the default button, or the button that has the focus; Esc
+// closes as the cancel button, or the only one, does.
+TEST(MessageDialogs, AnswerEnterAndEsc)
+{
+    const struct {
+        const TWindowCase &Window;
+        std::vector<Qt::Key> Keys;
+        int32 Expected;
+    } cases[] = {
+        {OkMessage, {Qt::Key_Return}, 1},          {OkMessage, {Qt::Key_Escape}, 1},
+        {YesNo, {Qt::Key_Return}, 1},              {YesNo, {Qt::Key_Escape}, 1},
+        {YesNo, {Qt::Key_Tab, Qt::Key_Return}, 0}, {YesNo, {Qt::Key_Tab, Qt::Key_Escape}, 1},
+        {NoYes, {Qt::Key_Enter}, 0},               {NoYes, {Qt::Key_Escape}, 0},
+        {NoYes, {Qt::Key_Tab, Qt::Key_Return}, 1}, {Picture, {Qt::Key_Return}, 1},
+        {Picture, {Qt::Key_Escape}, 1},            {Uninstall, {Qt::Key_Escape}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Window.Name << " " << c.Keys.size() << " keys, last "
+                                          << c.Keys.back());
+        const int32 result = ShowAnswered(c.Window, [&](TCommonCustomForm &window) {
+            for (Qt::Key key : c.Keys) {
+                QWidget *focus = QApplication::focusWidget();
+                QTest::keyClick(focus ? focus : window.Presentation(), key);
+            }
+            EXPECT_NE(window.ModalResult(), mrNone);
         });
         EXPECT_EQ(result, c.Expected);
     }

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/fmx/forms.h"
@@ -226,6 +227,33 @@ TEST_F(InputFixture, TabFollowsTabOrder)
     QApplication::processEvents();
     QTest::keyClick(second->Presentation(), Qt::Key_Tab);
     EXPECT_TRUE(first->IsFocused());
+}
+
+// Controls without a tab order follow those with one, in the order they
+// were added; the window starts at the first.
+TEST(TControl, ControlsWithoutATabOrderFollowThoseWithOne)
+{
+    std::unique_ptr<TForm> form(TForm::CreateNew(nullptr));
+    const auto probe = [&](int tabOrder) {
+        auto *p = new TInputProbe(form.get());
+        p->SetParent(form.get());
+        p->SetBounds(10, 10 + 40 * form->ChildrenCount(), 50, 30);
+        if (tabOrder >= 0)
+            p->SetTabOrder(tabOrder);
+        return p;
+    };
+    EXPECT_EQ(TControl(nullptr).TabOrder(), -1);
+    TInputProbe *a = probe(-1), *c = probe(0), *b = probe(-1), *d = probe(1);
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Presentation()));
+    // The activation focuses the first in tab order.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == c->Presentation(); }));
+    std::vector<TControl *> visited;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(d->IsFocused() ? d : a->IsFocused() ? a : b->IsFocused() ? b : c);
+    }
+    EXPECT_EQ(visited, (std::vector<TControl *>{d, a, b, c}));
 }
 
 TEST_F(InputFixture, DisabledContainerDisablesItsChildren)

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDateEdit>
 #include <QTest>
 #include <QTimeEdit>
@@ -189,5 +190,67 @@ TEST_F(ShownEdits, ATypedTimeCountsOnceTheUserIsDone)
     EXPECT_TRUE(timeChanges.empty());
     QTest::keyClick(timeWidget(), Qt::Key_Return);
     EXPECT_EQ(timeChanges, std::vector<TDateTime>{March5 + EncodeTime(14, 45, 0, 0)});
+}
+} // namespace
+
+namespace {
+// Tab and Shift+Tab leave an edit at once, whatever part is current; the
+// arrow keys step through the parts and stop at either end.
+TEST_F(ShownEdits, TabLeavesTheEditAndTheArrowsStepThroughItsParts)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Presentation()));
+    date->SetFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == dateWidget(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), timeWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), dateWidget());
+
+    time->SetFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == timeWidget(); }));
+    timeWidget()->setCurrentSectionIndex(0);
+    const std::pair<Qt::Key, QDateTimeEdit::Section> steps[] = {
+        {Qt::Key_Right, QDateTimeEdit::MinuteSection}, {Qt::Key_Right, QDateTimeEdit::SecondSection},
+        {Qt::Key_Right, QDateTimeEdit::SecondSection}, {Qt::Key_Left, QDateTimeEdit::MinuteSection},
+        {Qt::Key_Left, QDateTimeEdit::HourSection},    {Qt::Key_Left, QDateTimeEdit::HourSection},
+    };
+    for (const auto &[key, part] : steps) {
+        QTest::keyClick(timeWidget(), key);
+        EXPECT_EQ(timeWidget()->currentSection(), part);
+        EXPECT_EQ(QApplication::focusWidget(), timeWidget());
+    }
+    // The part the arrows reached is the one the up and down keys change.
+    QTest::keyClick(timeWidget(), Qt::Key_Right);
+    QTest::keyClick(timeWidget(), Qt::Key_Up);
+    EXPECT_EQ(timeWidget()->time(), QTime(14, 31, 0));
+    QTest::keyClick(timeWidget(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), timeWidget());
+}
+} // namespace
+
+namespace {
+// The C and POSIX locales write 5 March 2024 day first ("5/03/2024"); the
+// date edits show it month first, as the results grid does.
+TEST(TDateEdit, UnderTheCLocaleShowsTheMonthFirstAsTheGridDoes)
+{
+    const TFormatSettings savedSettings = FormatSettings;
+    const QLocale savedLocale;
+    for (const char *name : {"C", "POSIX"}) {
+        QLocale::setDefault(QLocale(name));
+        FormatSettings = TFormatSettings::Create(name);
+        TDateEdit edit(nullptr);
+        edit.SetDate(March5);
+        auto *widget = qobject_cast<QDateEdit *>(edit.Presentation());
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->text(), "03/05/2024") << name;
+        EXPECT_EQ(widget->text(), FormatDateTime("mm/dd/yyyy", March5)) << name;
+    }
+    QLocale::setDefault(QLocale("de_DE"));
+    FormatSettings = TFormatSettings::Create("de_DE");
+    TDateEdit edit(nullptr);
+    edit.SetDate(March5);
+    EXPECT_EQ(qobject_cast<QDateEdit *>(edit.Presentation())->text(), "05.03.2024");
+    FormatSettings = savedSettings;
+    QLocale::setDefault(savedLocale);
 }
 } // namespace

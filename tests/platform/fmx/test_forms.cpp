@@ -4,9 +4,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/fmx/forms.h"
@@ -221,5 +223,139 @@ TEST(TApplication, HandleExceptionGoesToOnException)
     Application->HandleException(std::runtime_error("foreign"));
     Application->OnException = nullptr;
     EXPECT_EQ(seen, (std::vector<String>{"known", "foreign"}));
+}
+} // namespace
+
+namespace {
+TEST_F(FormFixture, ACloseBoxWhoseCloseRaisesLeavesTheWindowOpen)
+{
+    std::vector<String> seen;
+    Application->OnException = [&](TObject *, const Exception &e) { seen.push_back(e.Message()); };
+    form->OnClose = [](TObject *, TCloseAction &) { throw EInOutError("Unable to write to x.ini"); };
+    form->Show();
+    EXPECT_FALSE(form->Presentation()->close());
+    Application->OnException = nullptr;
+    EXPECT_TRUE(form->Presentation()->isVisible());
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(seen, std::vector<String>{"Unable to write to x.ini"});
+}
+} // namespace
+
+namespace {
+// However large or far away its bounds, a form shows within the available
+// area of the screen.
+TEST_F(FormFixture, AShownFormLiesWithinTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        int Left, Top, Width, Height;
+        TFormPosition Position;
+    };
+    const Case cases[] = {
+        {0, 0, 30000, 30000, TFormPosition::DefaultPosOnly},
+        {10, 2147483647, 200, 2147483647, TFormPosition::DefaultPosOnly},
+        {-2147483647, -40, 200, 100, TFormPosition::DefaultPosOnly},
+        {0, 0, 30000, 100, TFormPosition::ScreenCenter},
+    };
+    for (const Case &c : cases) {
+        form->Hide();
+        form->SetLeft(c.Left);
+        form->SetTop(c.Top);
+        form->SetClientWidth(c.Width);
+        form->SetClientHeight(c.Height);
+        form->SetPosition(c.Position);
+        EXPECT_EQ(form->LargestClientWidth(), area.width());
+        form->Show();
+        const QRect shown(form->Left(), form->Top(), form->ClientWidth(), form->ClientHeight());
+        EXPECT_TRUE(area.contains(shown)) << c.Left << "," << c.Top;
+        EXPECT_EQ(form->Presentation()->size(), shown.size()) << c.Left << "," << c.Top;
+        EXPECT_EQ(form->Presentation()->pos(), shown.topLeft()) << c.Left << "," << c.Top;
+    }
+    // A window that fits keeps its place and size.
+    form->Hide();
+    form->SetPosition(TFormPosition::DefaultPosOnly);
+    form->SetLeft(30);
+    form->SetTop(40);
+    form->SetClientWidth(200);
+    form->SetClientHeight(100);
+    form->Show();
+    EXPECT_EQ(QRect(form->Left(), form->Top(), form->ClientWidth(), form->ClientHeight()), QRect(30, 40, 200, 100));
+}
+} // namespace
+
+namespace {
+// Under a window manager a modal form has no task-bar entry and no
+// maximise button of its own: it is a dialog of the main window.
+TEST(TForm, AModalFormIsADialogOfTheMainForm)
+{
+    TForm *mainForm = nullptr;
+    Application->CreateForm(mainForm);
+    ASSERT_EQ(Application->MainForm(), mainForm);
+    mainForm->Show();
+    std::unique_ptr<TForm> dialog(TForm::CreateNew(nullptr));
+    later([&] {
+        QWidget *window = dialog->Presentation();
+        EXPECT_EQ(window->windowType(), Qt::Dialog);
+        EXPECT_FALSE(window->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
+        EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
+        ASSERT_NE(window->windowHandle(), nullptr);
+        EXPECT_EQ(window->windowHandle()->transientParent(), mainForm->Presentation()->windowHandle());
+        dialog->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    delete mainForm;
+}
+} // namespace
+
+namespace {
+// The environment variables that choose Qt's platform, set for one test
+// and restored after it.
+struct ScopedDisplayEnvironment {
+    static constexpr const char *Names[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::vector<std::optional<QByteArray>> Saved;
+    ScopedDisplayEnvironment()
+    {
+        for (const char *name : Names)
+            Saved.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    }
+    ~ScopedDisplayEnvironment()
+    {
+        for (size_t i = 0; i < Saved.size(); ++i)
+            Saved[i] ? qputenv(Names[i], *Saved[i]) : qunsetenv(Names[i]);
+    }
+    void Set(const char *platform, const char *display, const char *wayland)
+    {
+        const char *values[] = {platform, display, wayland};
+        for (size_t i = 0; i < Saved.size(); ++i)
+            *values[i] ? qputenv(Names[i], values[i]) : qunsetenv(Names[i]);
+    }
+};
+
+TEST(DisplayAvailable, FollowsThePlatformAndItsDisplayServer)
+{
+    const struct {
+        const char *Platform, *Display, *Wayland;
+        bool Available;
+    } cases[] = {
+        {"", "", "", false},
+        {"", ":0", "", true},
+        {"", "", "wayland-0", true},
+        {"offscreen", "", "", true},
+        {"offscreen:configfile=/tmp/screens.json", "", "", true},
+        {"minimal", "", "", true},
+        {"xcb", "", "", false},
+        {"xcb", ":0", "", true},
+        {"xcb:nograb", ":0", "", true},
+        {"wayland", ":0", "", false},
+        {"wayland-egl", "", "wayland-0", true},
+        {"wayland;xcb", ":0", "", true},
+        {"wayland;xcb", "", "", false},
+    };
+    ScopedDisplayEnvironment environment;
+    for (const auto &c : cases) {
+        environment.Set(c.Platform, c.Display, c.Wayland);
+        EXPECT_EQ(DisplayAvailable(), c.Available)
+            << "'" << c.Platform << "' '" << c.Display << "' '" << c.Wayland << "'";
+    }
 }
 } // namespace

@@ -187,16 +187,20 @@ class PaintRecorder : public QObject {
 public:
     QRegion Painted;
     int Paints = 0;
+    QSize WhollyPaintedAt; // the widget's size at its last paint of the whole
     std::vector<qint64> Times; // of each paint, in milliseconds
     QElapsedTimer Clock;
 
     PaintRecorder() { Clock.start(); }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint) {
-            Painted += static_cast<QPaintEvent *>(event)->region();
+            const QRegion &region = static_cast<QPaintEvent *>(event)->region();
+            Painted += region;
+            if (const auto *widget = qobject_cast<QWidget *>(watched); widget && region.contains(widget->rect()))
+                WhollyPaintedAt = widget->size();
             ++Paints;
             Times.push_back(Clock.elapsed());
         }
@@ -419,26 +423,39 @@ TEST_F(GridFixture, RepaintsInsideAnUpdateWaitForItsEnd)
 
 TEST_F(GridFixture, ARowAddedBelowTheViewOnlyChangesTheScrollBar)
 {
-    QTest::qWait(50);
+    // Repaints go to Qt at once rather than at the next frame, so that a
+    // paint still to come can be waited for; whatever the show left to
+    // paint is painted now, before the recording.
+    view->SetFrameInterval(0);
+    view->viewport()->repaint();
     PaintRecorder recorder;
     view->viewport()->installEventFilter(&recorder);
     // Rows added in view repaint, the rows that were there do not.
     grid->SetRowCount(12);
-    QTRY_VERIFY(recorder.Paints > 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.Paints > 0; }));
     EXPECT_TRUE(recorder.Painted.contains(view->CellRect(1, 11).toRect()));
     EXPECT_FALSE(recorder.Painted.intersects(view->CellRect(1, 2).toRect()));
 
-    grid->SetRowCount(200); // the scroll bar appears and the viewport narrows
-    QTest::qWait(50);
+    // The scroll bar appears and the viewport narrows; the counting starts
+    // once the narrowed viewport has been painted whole.
+    const int wideWidth = view->viewport()->width();
+    grid->SetRowCount(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return view->verticalScrollBar()->isVisible() && view->viewport()->width() < wideWidth &&
+               recorder.WhollyPaintedAt == view->viewport()->size();
+    }));
     recorder.Paints = 0;
     const int maximum = view->verticalScrollBar()->maximum();
     grid->SetRowCount(201);
     grid->SetCells(0, 200, "below the view");
     grid->SetRowCount(150);
     grid->SetRowCount(300);
-    QTest::qWait(50);
+    // Once the range has followed, whatever was asked of the viewport has
+    // reached it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->verticalScrollBar()->maximum() == maximum + 100; }));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(recorder.Paints, 0);
-    EXPECT_EQ(view->verticalScrollBar()->maximum(), maximum + 100);
     view->viewport()->removeEventFilter(&recorder);
 }
 

@@ -199,6 +199,25 @@ TEST_F(MainMenuFixture, AnItemShowsThePictureOfItsActionFromTheMenusImages)
     EXPECT_FALSE(TPictureList::ColourOf(exit->Presentation()->icon()).isValid());
 }
 
+// A separator item is written "-"; it draws the line alone, as Qt's own
+// separator does.
+TEST(TMenuItem, ASeparatorDrawsItsLineWithoutItsText)
+{
+    TPopupMenu popup(nullptr);
+    for (const char *text : {"&Help", "-", "&About"})
+        item(&popup, &popup, text);
+    QMenu plain;
+    plain.addAction("&Help");
+    plain.addSeparator();
+    plain.addAction("&About");
+    QMenu *shown = popup.Presentation();
+    EXPECT_EQ(popup.Items(1)->Text(), "-");
+    EXPECT_EQ(shown->sizeHint(), plain.sizeHint());
+    shown->resize(plain.sizeHint());
+    plain.resize(plain.sizeHint());
+    EXPECT_EQ(shown->grab().toImage(), plain.grab().toImage());
+}
+
 TEST(TMainMenu, FreeingTheFormFreesTheBarOnce)
 {
     TForm *form = TForm::CreateNew(nullptr);

@@ -181,6 +181,59 @@ TEST_F(ShownForm, ButtonClickRaisesOnClickOnce)
     EXPECT_EQ(log.size(), 2u);
 }
 
+// The accelerator clicks while its key is handled, as a mouse click does,
+// not at the end of an animation.
+TEST_F(ShownForm, AButtonsAcceleratorClicksAtOnce)
+{
+    auto *button = Add<TButton>(10, 10);
+    button->SetText("&Search");
+    button->OnClick = [&](TObject *) { log.push_back("click"); };
+    Add<TEdit>(10, 40)->SetFocus();
+    Show();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(log, std::vector<String>{"click"});
+    EXPECT_TRUE(button->IsFocused());
+}
+
+// Enter presses the default button, or a button that has the focus; Esc
+// presses the cancel button. A form without them leaves both keys alone.
+TEST(TButton, EnterAndEscPressTheDefaultAndTheCancelButton)
+{
+    enum { Edit, Other };
+    const struct {
+        bool Marked;
+        int Focus;
+        Qt::Key Key;
+        TModalResult Expected;
+    } cases[] = {
+        {true, Edit, Qt::Key_Return, mrOk},   {true, Edit, Qt::Key_Enter, mrOk}, {true, Edit, Qt::Key_Escape, mrCancel},
+        {true, Other, Qt::Key_Return, mrYes}, {true, Other, Qt::Key_Escape, mrCancel},
+        {false, Edit, Qt::Key_Return, mrNone}, {false, Edit, Qt::Key_Escape, mrNone},
+    };
+    for (const auto &c : cases) {
+        std::unique_ptr<TForm> form(TForm::CreateNew(nullptr));
+        const auto add = [&](auto *control, Single x, TModalResult result) {
+            control->SetParent(form.get());
+            control->Position()->SetPoint({x, 10});
+            if constexpr (requires { control->SetModalResult(result); })
+                control->SetModalResult(result);
+            return control;
+        };
+        TControl *focus[] = {add(new TEdit(form.get()), 10, mrNone), add(new TButton(form.get()), 120, mrYes)};
+        add(new TButton(form.get()), 210, mrOk)->SetDefault(c.Marked);
+        add(new TButton(form.get()), 300, mrCancel)->SetCancel(c.Marked);
+        QTimer::singleShot(0, qApp, [&] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form->Presentation()));
+            focus[c.Focus]->SetFocus();
+            ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == focus[c.Focus]->Presentation(); }));
+            QTest::keyClick(QApplication::focusWidget(), c.Key);
+            if (form->ModalResult() == mrNone)
+                form->Presentation()->close();
+        });
+        EXPECT_EQ(form->ShowModal(), c.Expected) << c.Marked << " " << c.Focus << " " << c.Key;
+    }
+}
+
 // Presses the named button of whichever form is modal when the timer fires.
 void pressInModalForm(const char *name)
 {
