@@ -164,6 +164,8 @@ void TForm1::WriteOptions()
 
 void TForm1::actionExitExecute(TObject *)
 {
+    // A search running now ends, with its readers, before anything is written.
+    EndSearchThread();
     AppInfo->SetPaths(pPaths->Text(), pPaths->Items()->CommaText(), pPaths->ItemIndex());
     AppInfo->SetIncludeFiles(pIncludeFiles->Text(), pIncludeFiles->Items()->CommaText(), pIncludeFiles->ItemIndex());
     AppInfo->SetExcludeFiles(pExcludeFiles->Text(), pExcludeFiles->Items()->CommaText(), pExcludeFiles->ItemIndex());

@@ -2,6 +2,7 @@
 // a temporary folder and ended through its exit, which here throws instead
 // of ending the test process.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -20,6 +21,7 @@
 
 #include "app/Unit1.h"
 #include "app/tappinfo.h"
+#include "app/tmythread_class.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/process.h"
 
@@ -793,3 +795,32 @@ TEST_F(MainFormFixture, OneTabLeavesEachDateAndTimeEdit)
     }
 }
 } // namespace
+
+// Closing the window mid-search ends the search and every thread of it
+// before the settings are written and the process ends.
+TEST_F(MainFormFixture, ClosingTheWindowMidSearchEndsEveryThreadOfTheSearchFirst)
+{
+    QTemporaryDir tree;
+    for (int folder = 0; folder < 20; ++folder) {
+        QDir().mkpath(tree.path() + QString("/d%1").arg(folder));
+        for (int i = 0; i < 100; ++i) {
+            QFile file(tree.path() + QString("/d%1/f%2.txt").arg(folder).arg(i));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("hay\nneedle\n");
+        }
+    }
+    const auto threads = [] { return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+    TForm1 &f = Start();
+    const qsizetype before = threads();
+    f.pPaths->SetText(tree.path());
+    f.pIncludeFiles->SetText("*");
+    f.pToSearch->SetText("needle");
+    f.actionSearch->Execute();
+    // The search stands still once a few rows are in.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.pStringGrid->GetRowCount() > 10; }, 30000));
+    f.SearchThread->PauseSearch();
+    EXPECT_EQ(ExitCode([&] { f.Close(); }), 0);
+    EXPECT_EQ(f.SearchThread, nullptr);
+    // The search's own thread ends a moment after it is finished.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return threads() <= before; }, 30000)) << threads() << " " << before;
+}
