@@ -17,9 +17,10 @@ constexpr std::size_t LeastOpenFolders = 16;
 } // namespace
 
 TSearchWalker::TSearchWalker(TSearchEntries &entries, const TMasks &includeMasks, const TMasks &excludeMasks,
-                             bool includeSubFolders, std::size_t maxOpenFolders)
+                             bool includeSubFolders, std::size_t maxOpenFolders, std::size_t listers)
     : FEntries(entries), FIncludeMasks(includeMasks), FExcludeMasks(excludeMasks),
-      FIncludeSubFolders(includeSubFolders), FMaxOpenFolders(std::max(maxOpenFolders, std::size_t(1)))
+      FIncludeSubFolders(includeSubFolders), FMaxOpenFolders(std::max(maxOpenFolders, std::size_t(1))),
+      FListers(includeSubFolders ? listers : 0)
 {
 }
 
@@ -35,54 +36,81 @@ std::size_t TSearchWalker::OpenFolderLimit(std::size_t readers)
 
 void TSearchWalker::Walk(const String &folder)
 {
-    std::vector<TLevel> levels;
-    levels.push_back({TSearchRec(), folder, nullptr});
-    // A folder that cannot be listed gives no entry.
+    // The listers hold at most half the folders the walk may open.
+    TSearchListers listers(FEntries, FListers, FMaxOpenFolders / 2);
+    FListersAhead = &listers;
+    std::vector<TLevel> levels(1);
     TLevel &root = levels.back();
-    bool atEntry = FindFirst(folder + PathDelim + "*.*", faAnyFile, root.Listing, TFindDetails::OnDemand) == 0;
-    if (atEntry)
-        root.Held = FEntries.HoldFolder(root.Listing);
+    root.Folder = folder;
+    // A folder that cannot be listed gives no entry.
+    if (!root.Listing.Open(FEntries, folder))
+        levels.clear();
+    else
+        ListAhead(root, 1);
     while (!levels.empty()) {
         if (FEntries.Stopped())
             return;
-        if (!atEntry) {
+        TLevel &level = levels.back();
+        level.Item = level.Listing.Next();
+        if (!level.Item) {
             levels.pop_back();
-            atEntry = !levels.empty() && FindNext(levels.back().Listing) == 0;
             continue;
         }
-        TLevel &level = levels.back();
-        const TSearchRec &entry = level.Listing;
-        const std::size_t depth = levels.size();
+        const TListedItem &item = *level.Item;
         bool added = true;
-        if (entry.Name == "." || entry.Name == "..") {
-        } else if ((entry.Attr & faDirectory) && FIncludeSubFolders) {
+        if ((item.Attr & faDirectory) && FIncludeSubFolders)
             added = AddEntry(TSearchEntry::ekShown, &level) && Enter(levels);
-        } else if (entry.Attr & faArchive) {
+        else if (item.Attr & faArchive)
             added = AddFile(level);
-        } else {
+        else
             added = AddEntry(TSearchEntry::ekShown, &level);
-        }
         if (!added)
             return;
-        // A level entered starts at its first entry.
-        if (levels.size() == depth)
-            atEntry = FindNext(levels.back().Listing) == 0;
     }
     if (AddEntry(TSearchEntry::ekFolderEnd, nullptr))
         FEntries.Publish();
+}
+
+void TSearchWalker::ListAhead(TLevel &level, std::size_t depth)
+{
+    // The walk passes over the sub-folders of a folder as deep as it may go.
+    if (!FListersAhead->Running() || !FIncludeSubFolders || depth >= FMaxOpenFolders)
+        return;
+    const std::vector<TListedItem> &items = level.Listing.Ahead();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!(items[i].Attr & faDirectory))
+            continue;
+        std::vector<uint32> order = level.Order;
+        order.push_back(uint32(i));
+        level.SubFolders.push_back(FListersAhead->Ahead(level.Listing.Held(), items[i].Name, std::move(order)));
+    }
 }
 
 bool TSearchWalker::Enter(std::vector<TLevel> &levels)
 {
     if (levels.size() >= FMaxOpenFolders)
         return true; // passed over like a folder that cannot be listed
-    // Folders whose files still wait for the readers count too.
-    if (!FEntries.WaitForFolderRoom(levels.size(), FMaxOpenFolders))
+    TLevel &parent = levels.back();
+    TLevel child;
+    child.Folder = JoinPath(parent.Folder, parent.Item->Name);
+    // Folders whose files still wait for the readers count too, and those
+    // the listers hold for the walk.
+    const std::size_t ownLevels = levels.size();
+    const auto roomToOpen = [&] {
+        return FEntries.WaitForFolderRoom(ownLevels + FListersAhead->HeldAhead(), FMaxOpenFolders);
+    };
+    bool opened;
+    if (parent.NextSubFolder < parent.SubFolders.size()) {
+        TSearchListers::TJob &job = *parent.SubFolders[parent.NextSubFolder++];
+        child.Order = job.Order;
+        opened = FListersAhead->Take(job, child.Listing, roomToOpen);
+    } else {
+        opened = roomToOpen() && child.Listing.Open(FEntries, *parent.Listing.Held(), parent.Item->Name);
+    }
+    if (FEntries.Stopped())
         return false;
-    const TLevel &parent = levels.back();
-    TLevel child{TSearchRec(), JoinPath(parent.Folder, parent.Listing.Name), nullptr};
-    if (FindFirstIn(parent.Listing, parent.Listing.Name, child.Listing, TFindDetails::OnDemand) == 0) {
-        child.Held = FEntries.HoldFolder(child.Listing);
+    if (opened) {
+        ListAhead(child, levels.size() + 1);
         levels.push_back(std::move(child));
     }
     return true;
@@ -90,7 +118,7 @@ bool TSearchWalker::Enter(std::vector<TLevel> &levels)
 
 bool TSearchWalker::AddFile(const TLevel &level)
 {
-    const String &name = level.Listing.Name;
+    const String &name = level.Item->Name;
     const bool masksMatch = AnyMatches(FIncludeMasks, name) && !AnyMatches(FExcludeMasks, name);
     return AddEntry(masksMatch ? TSearchEntry::ekFile : TSearchEntry::ekShown, &level, true);
 }
@@ -103,14 +131,14 @@ bool TSearchWalker::AddEntry(TSearchEntry::TKind kind, const TLevel *level, bool
     // Every field is set anew, which frees what the room held before.
     entry->Kind = kind;
     entry->ShowsPath = showsPath;
-    entry->Listed.Name = level ? level->Listing.Name : String();
+    entry->Listed.Name = level ? level->Item->Name : String();
     entry->FolderPath = showsPath ? level->Folder : String();
     entry->Text = String();
     entry->DetailsKnown = false;
     if (kind == TSearchEntry::ekFile) {
-        const TSearchRec &listed = level->Listing;
-        entry->Folder = level->Held;
-        entry->DetailsKnown = !FindDetailsPending(listed);
+        const TListedItem &listed = *level->Item;
+        entry->Folder = level->Listing.Held();
+        entry->DetailsKnown = !listed.DetailsPending;
         entry->Listed.Attr = listed.Attr;
         entry->Listed.Size = listed.Size;
         entry->Listed.CreationTime = listed.CreationTime;

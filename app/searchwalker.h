@@ -8,15 +8,17 @@
 #include <vector>
 
 #include "app/searchentries.h"
+#include "app/searchlisters.h"
 #include "platform/rtl/masks.h"
 
 class TSearchWalker {
 public:
     using TMasks = std::vector<TMask>;
 
-    // maxOpenFolders: how many folders the walk may hold open at once.
+    // maxOpenFolders: how many folders the walk may hold open at once;
+    // listers: the threads that list folders ahead of it.
     TSearchWalker(TSearchEntries &entries, const TMasks &includeMasks, const TMasks &excludeMasks,
-                  bool includeSubFolders, std::size_t maxOpenFolders);
+                  bool includeSubFolders, std::size_t maxOpenFolders, std::size_t listers = 0);
 
     // Lists the folder's entries and ends them with an ekFolderEnd entry;
     // returns early when the search stops.
@@ -27,14 +29,20 @@ public:
 
 private:
     struct TLevel {
-        TSearchRec Listing;
         String Folder;
-        std::shared_ptr<const TOpenFolder> Held;
+        TFolderListing Listing;
+        const TListedItem *Item = nullptr; // the entry at hand
+        // The listings of its sub-folders asked for ahead, in order.
+        std::vector<std::shared_ptr<TSearchListers::TJob>> SubFolders;
+        std::size_t NextSubFolder = 0;
+        std::vector<uint32> Order; // its place among the listers' jobs
     };
 
     // level: the entry at hand of that level; none for the end of the walk.
     bool AddEntry(TSearchEntry::TKind kind, const TLevel *level, bool showsPath = false);
     bool AddFile(const TLevel &level);
+    // Asks the listers for the sub-folders the walk will enter.
+    void ListAhead(TLevel &level, std::size_t depth);
     // Opens the sub-folder of the top level named by its current entry.
     // False once the search stopped.
     bool Enter(std::vector<TLevel> &levels);
@@ -44,4 +52,6 @@ private:
     const TMasks &FExcludeMasks;
     bool FIncludeSubFolders;
     std::size_t FMaxOpenFolders;
+    std::size_t FListers;
+    TSearchListers *FListersAhead = nullptr; // while Walk runs
 };

@@ -36,6 +36,10 @@ int32 TFileHit::Clear()
 }
 
 namespace {
+// Listing is cheaper than reading, and listers that run too close behind
+// the walk only list what it lists itself: a few keep it ahead.
+constexpr std::size_t MaxListers = 2;
+
 void CopyStrings(const TStrings &from, TStringList &to)
 {
     for (int32 i = 0; i < from.Count(); ++i)
@@ -111,6 +115,7 @@ int32 TMyThread::RunSearch()
         pattern.emplace(TextToFind, CaseSensitive);
     const std::size_t readerCount = TSearchReaders::DefaultCount();
     MaxOpenFolders = TSearchWalker::OpenFolderLimit(readerCount);
+    Listers = std::min(readerCount, MaxListers);
     const TSearchReaders readers(Entries, {pattern ? &*pattern : nullptr, NumberOfLines, Filters}, readerCount);
     // The readers end once no entry follows, or at once when the search ends early.
     struct TEndOfEntries {
@@ -144,7 +149,7 @@ bool TMyThread::CompileMasks(const TStrings &texts, TMasks &masks)
 int32 TMyThread::SearchFolder(const String &folder, const TMasks &includeMasks, const TMasks &excludeMasks,
                               bool includeSubFolders, const TSearchReaders &readers)
 {
-    TSearchWalker walker(Entries, includeMasks, excludeMasks, includeSubFolders, MaxOpenFolders);
+    TSearchWalker walker(Entries, includeMasks, excludeMasks, includeSubFolders, MaxOpenFolders, Listers);
     std::thread walk([&walker, &folder] {
         pthread_setname_np(pthread_self(), "search walker");
         walker.Walk(folder);

@@ -119,4 +119,5 @@ private:
     int32 CellRow;      // the row being posted; UI thread only
     TSearchEntries Entries;
     std::size_t MaxOpenFolders = 0;
+    std::size_t Listers = 0;
 };

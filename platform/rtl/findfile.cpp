@@ -271,15 +271,12 @@ int32 FindFirst(const String &path, int32 attr, TSearchRec &rec, TFindDetails de
     return startListing(fd, std::move(nameMask), attr, rec, details);
 }
 
-int32 FindFirstIn(const TSearchRec &parent, const String &name, TSearchRec &rec, TFindDetails details)
+int32 FindFirstIn(const TOpenFolder &parent, const String &name, TSearchRec &rec, TFindDetails details)
 {
     FindClose(rec);
-    const int parentFd = FindFolderHandle(parent);
-    if (parentFd < 0)
-        return EBADF;
     int fd;
     do
-        fd = ::openat(parentFd, FileNameToBytes(name).constData(),
+        fd = ::openat(parent.Handle(), FileNameToBytes(name).constData(),
                       O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)

@@ -79,10 +79,11 @@ struct TSearchRec {
 // rec holds no enumeration. A folder path longer than the system's limit is
 // opened a few components at a time, so deep trees are listed whole.
 int32 FindFirst(const String &path, int32 attr, TSearchRec &rec, TFindDetails details = TFindDetails::Eager);
-// Starts an enumeration of every entry of the sub-folder name of parent's
-// open folder, as FindFirst (folder + "/*.*", faAnyFile) does. The folder is
-// opened by name, never through a link, in one step however deep it lies.
-int32 FindFirstIn(const TSearchRec &parent, const String &name, TSearchRec &rec, TFindDetails details);
+// Starts an enumeration of every entry of the sub-folder name of an
+// enumeration's open folder, as FindFirst (folder + "/*.*", faAnyFile) does.
+// The folder is opened by name, never through a link, in one step however
+// deep it lies.
+int32 FindFirstIn(const TOpenFolder &parent, const String &name, TSearchRec &rec, TFindDetails details);
 // The next entry: 0 with it in rec, ENOENT when none is left.
 int32 FindNext(TSearchRec &rec);
 // Fills Size and times of the current entry, as an eager enumeration gives

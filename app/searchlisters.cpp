@@ -1,0 +1,175 @@
+#include "app/searchlisters.h"
+
+#include <algorithm>
+#include <pthread.h>
+#include <system_error>
+#include <utility>
+
+#include "platform/rtl/fileutils.h"
+
+namespace {
+// Entries of one folder read ahead; a larger folder is listed on as the
+// walk goes, which bounds what a listing holds.
+constexpr std::size_t MaxItemsAhead = 65536;
+// Entries of folders listed ahead of the walk between all listers.
+constexpr std::size_t MaxListersItemsAhead = 262144;
+
+bool IsDotEntry(const String &name) { return name == u"." || name == u".."; }
+
+bool FirstNeededLater(const std::shared_ptr<TSearchListers::TJob> &a, const std::shared_ptr<TSearchListers::TJob> &b)
+{
+    return b->Order < a->Order;
+}
+} // namespace
+
+// ---- A folder's listing
+
+void TFolderListing::Take(const TSearchRec &rec, TListedItem &item)
+{
+    item.Name = rec.Name;
+    item.Attr = rec.Attr;
+    item.Size = rec.Size;
+    item.CreationTime = rec.CreationTime;
+    item.LastAccessTime = rec.LastAccessTime;
+    item.TimeStamp = rec.TimeStamp;
+    item.DetailsPending = FindDetailsPending(rec);
+}
+
+bool TFolderListing::Open(TSearchEntries &entries, const String &folder)
+{
+    if (FindFirst(folder + PathDelim + "*.*", faAnyFile, FRest, TFindDetails::OnDemand) != 0)
+        return false;
+    return ReadAhead(entries);
+}
+
+bool TFolderListing::Open(TSearchEntries &entries, const TOpenFolder &parent, const String &name)
+{
+    if (FindFirstIn(parent, name, FRest, TFindDetails::OnDemand) != 0)
+        return false;
+    return ReadAhead(entries);
+}
+
+bool TFolderListing::ReadAhead(TSearchEntries &entries)
+{
+    FHeld = entries.HoldFolder(FRest);
+    bool atEntry = true;
+    for (; atEntry && FItems.size() < MaxItemsAhead && !entries.Stopped(); atEntry = FindNext(FRest) == 0)
+        if (!IsDotEntry(FRest.Name))
+            Take(FRest, FItems.emplace_back());
+    FRestAtEntry = atEntry;
+    if (!atEntry)
+        FindClose(FRest);
+    return true;
+}
+
+const TListedItem *TFolderListing::Next()
+{
+    if (FNext < FItems.size())
+        return &FItems[FNext++];
+    while (FRestAtEntry) {
+        Take(FRest, FRestItem);
+        FRestAtEntry = FindNext(FRest) == 0;
+        if (!IsDotEntry(FRestItem.Name))
+            return &FRestItem;
+    }
+    return nullptr;
+}
+
+// ---- The listers
+
+TSearchListers::TSearchListers(TSearchEntries &entries, std::size_t threads, std::size_t maxHeld)
+    : FEntries(entries), FMaxHeld(maxHeld)
+{
+    try {
+        for (std::size_t i = 0; i < threads; ++i)
+            FThreads.emplace_back(&TSearchListers::Run, this);
+    } catch (const std::system_error &) {
+        // Fewer listers: the walk lists what they leave.
+    }
+}
+
+TSearchListers::~TSearchListers()
+{
+    {
+        std::lock_guard lock(FLock);
+        FDone = true;
+    }
+    FWork.notify_all();
+    for (std::thread &thread : FThreads)
+        thread.join();
+}
+
+std::shared_ptr<TSearchListers::TJob> TSearchListers::Ahead(std::shared_ptr<const TOpenFolder> parent,
+                                                            const String &name, std::vector<uint32> order)
+{
+    auto job = std::make_shared<TJob>();
+    job->Parent = std::move(parent);
+    job->Name = name;
+    job->Order = std::move(order);
+    {
+        std::lock_guard lock(FLock);
+        FQueue.push_back(job);
+        std::push_heap(FQueue.begin(), FQueue.end(), FirstNeededLater);
+    }
+    FWork.notify_one();
+    return job;
+}
+
+std::size_t TSearchListers::HeldAhead()
+{
+    std::lock_guard lock(FLock);
+    return FHeldAhead;
+}
+
+bool TSearchListers::TakeListed(TJob &job, TFolderListing &listing, bool &opened)
+{
+    std::unique_lock lock(FLock);
+    if (job.State != TJob::jsListed) {
+        // The listers pass it over in the queue, or drop what they list.
+        job.State = job.State == TJob::jsListing ? TJob::jsDropped : TJob::jsTaken;
+        return false;
+    }
+    job.State = TJob::jsTaken;
+    FItemsAhead -= job.Listing.Ahead().size();
+    FHeldAhead -= job.Opened;
+    listing = std::move(job.Listing);
+    opened = job.Opened;
+    lock.unlock();
+    FWork.notify_all(); // there is room again
+    return true;
+}
+
+void TSearchListers::Run()
+{
+    pthread_setname_np(pthread_self(), "search lister");
+    std::unique_lock lock(FLock);
+    for (;;) {
+        FWork.wait(lock, [this] {
+            return FDone || FEntries.Stopped()
+                   || (!FQueue.empty() && FHeldAhead < FMaxHeld && FItemsAhead < MaxListersItemsAhead);
+        });
+        if (FDone || FEntries.Stopped())
+            return;
+        std::pop_heap(FQueue.begin(), FQueue.end(), FirstNeededLater);
+        const std::shared_ptr<TJob> job = std::move(FQueue.back());
+        FQueue.pop_back();
+        if (job->State != TJob::jsWaiting)
+            continue;
+        job->State = TJob::jsListing;
+        ++FHeldAhead;
+        lock.unlock();
+        const bool opened = job->Listing.Open(FEntries, *job->Parent, job->Name);
+        lock.lock();
+        if (job->State == TJob::jsDropped) {
+            --FHeldAhead;
+            lock.unlock();
+            job->Listing = TFolderListing(); // closes the folder
+            lock.lock();
+            continue;
+        }
+        job->Opened = opened;
+        FHeldAhead -= !opened;
+        FItemsAhead += job->Listing.Ahead().size();
+        job->State = TJob::jsListed;
+    }
+}
