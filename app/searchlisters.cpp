@@ -26,12 +26,7 @@ bool FirstNeededLater(const std::shared_ptr<TSearchListers::TJob> &a, const std:
 
 void TFolderListing::Take(const TSearchRec &rec, TListedItem &item)
 {
-    item.Name = rec.Name;
-    item.Attr = rec.Attr;
-    item.Size = rec.Size;
-    item.CreationTime = rec.CreationTime;
-    item.LastAccessTime = rec.LastAccessTime;
-    item.TimeStamp = rec.TimeStamp;
+    item.Entry = ListedEntry(rec);
     item.DetailsPending = FindDetailsPending(rec);
 }
 
@@ -69,7 +64,7 @@ const TListedItem *TFolderListing::Next()
     while (FRestAtEntry) {
         Take(FRest, FRestItem);
         FRestAtEntry = FindNext(FRest) == 0;
-        if (!IsDotEntry(FRestItem.Name))
+        if (!IsDotEntry(FRestItem.Entry.Name))
             return &FRestItem;
     }
     return nullptr;

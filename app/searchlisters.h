@@ -17,12 +17,7 @@
 
 // One entry of a listed folder, as its listing gave it.
 struct TListedItem {
-    String Name;
-    int32 Attr = 0;
-    int64 Size = 0;
-    TDateTime CreationTime = 0;
-    TDateTime LastAccessTime = 0;
-    TDateTime TimeStamp = 0;
+    TSearchRec Entry;
     bool DetailsPending = false; // Size and times are still to be looked up
 };
 

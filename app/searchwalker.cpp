@@ -56,7 +56,7 @@ void TSearchWalker::Walk(const String &folder)
             levels.pop_back();
             continue;
         }
-        const TListedItem &item = *level.Item;
+        const TSearchRec &item = level.Item->Entry;
         bool added = true;
         if ((item.Attr & faDirectory) && FIncludeSubFolders)
             added = AddEntry(TSearchEntry::ekShown, &level) && Enter(levels);
@@ -78,11 +78,11 @@ void TSearchWalker::ListAhead(TLevel &level, std::size_t depth)
         return;
     const std::vector<TListedItem> &items = level.Listing.Ahead();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!(items[i].Attr & faDirectory))
+        if (!(items[i].Entry.Attr & faDirectory))
             continue;
         std::vector<uint32> order = level.Order;
         order.push_back(uint32(i));
-        level.SubFolders.push_back(FListersAhead->Ahead(level.Listing.Held(), items[i].Name, std::move(order)));
+        level.SubFolders.push_back(FListersAhead->Ahead(level.Listing.Held(), items[i].Entry.Name, std::move(order)));
     }
 }
 
@@ -92,7 +92,7 @@ bool TSearchWalker::Enter(std::vector<TLevel> &levels)
         return true; // passed over like a folder that cannot be listed
     TLevel &parent = levels.back();
     TLevel child;
-    child.Folder = JoinPath(parent.Folder, parent.Item->Name);
+    child.Folder = JoinPath(parent.Folder, parent.Item->Entry.Name);
     // Folders whose files still wait for the readers count too, and those
     // the listers hold for the walk.
     const std::size_t ownLevels = levels.size();
@@ -105,7 +105,7 @@ bool TSearchWalker::Enter(std::vector<TLevel> &levels)
         child.Order = job.Order;
         opened = FListersAhead->Take(job, child.Listing, roomToOpen);
     } else {
-        opened = roomToOpen() && child.Listing.Open(FEntries, *parent.Listing.Held(), parent.Item->Name);
+        opened = roomToOpen() && child.Listing.Open(FEntries, *parent.Listing.Held(), parent.Item->Entry.Name);
     }
     if (FEntries.Stopped())
         return false;
@@ -118,7 +118,7 @@ bool TSearchWalker::Enter(std::vector<TLevel> &levels)
 
 bool TSearchWalker::AddFile(const TLevel &level)
 {
-    const String &name = level.Item->Name;
+    const String &name = level.Item->Entry.Name;
     const bool masksMatch = AnyMatches(FIncludeMasks, name) && !AnyMatches(FExcludeMasks, name);
     return AddEntry(masksMatch ? TSearchEntry::ekFile : TSearchEntry::ekShown, &level, true);
 }
@@ -131,19 +131,13 @@ bool TSearchWalker::AddEntry(TSearchEntry::TKind kind, const TLevel *level, bool
     // Every field is set anew, which frees what the room held before.
     entry->Kind = kind;
     entry->ShowsPath = showsPath;
-    entry->Listed.Name = level ? level->Item->Name : String();
+    entry->Listed = level ? ListedEntry(level->Item->Entry) : TSearchRec();
     entry->FolderPath = showsPath ? level->Folder : String();
     entry->Text = String();
     entry->DetailsKnown = false;
     if (kind == TSearchEntry::ekFile) {
-        const TListedItem &listed = *level->Item;
         entry->Folder = level->Listing.Held();
-        entry->DetailsKnown = !listed.DetailsPending;
-        entry->Listed.Attr = listed.Attr;
-        entry->Listed.Size = listed.Size;
-        entry->Listed.CreationTime = listed.CreationTime;
-        entry->Listed.LastAccessTime = listed.LastAccessTime;
-        entry->Listed.TimeStamp = listed.TimeStamp;
+        entry->DetailsKnown = !level->Item->DetailsPending;
     }
     FEntries.Append();
     return true;

@@ -313,6 +313,18 @@ int32 FindEntryDetails(TSearchRec &rec)
     return lookUpListed(state->Listing.Fd(), name, rec);
 }
 
+TSearchRec ListedEntry(const TSearchRec &rec)
+{
+    TSearchRec entry;
+    entry.Name = rec.Name;
+    entry.Size = rec.Size;
+    entry.Attr = rec.Attr;
+    entry.CreationTime = rec.CreationTime;
+    entry.LastAccessTime = rec.LastAccessTime;
+    entry.TimeStamp = rec.TimeStamp;
+    return entry;
+}
+
 bool FindDetailsPending(const TSearchRec &rec)
 {
     return rec.FindHandle && rec.FindHandle->PendingName;

@@ -91,6 +91,8 @@ int32 FindNext(TSearchRec &rec);
 // entry cannot be examined now; ENOENT when its name is gone or no longer
 // stands for the kind that was listed. Returns 0 at once when they are known.
 int32 FindEntryDetails(TSearchRec &rec);
+// The entry's name, kind, Size and times, without the enumeration.
+TSearchRec ListedEntry(const TSearchRec &rec);
 // True while the current entry's Size and times wait for FindEntryDetails.
 bool FindDetailsPending(const TSearchRec &rec);
 // Fills Size and times of the entry name of the open folder, as

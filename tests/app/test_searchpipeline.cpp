@@ -255,18 +255,6 @@ void LargeTree(const TTree &tree, int folders, int files)
             tree.File(QString("d%1/f%2.txt").arg(folder).arg(i), "hay\nneedle\n");
 }
 
-// Serves calls until the condition holds; false when it never does.
-bool ServeUntil(const std::function<bool()> &condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + TimeLimit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        CheckSynchronize();
-        std::this_thread::yield();
-    }
-    return true;
-}
 } // namespace
 
 // Paused, the window is given nothing more while the readers fill their room
@@ -287,6 +275,8 @@ TEST(SearchPipeline, PauseAndStopOnALargeTreeWithManyReaders)
         shown.Labels.emplace_back(text, w.Rows());
         if (shown.Labels.size() == 500)
             thread->PauseSearch();
+        if (shown.Labels.size() == 2000)
+            thread->StopSearch();
     };
     thread->Start();
     ASSERT_TRUE(ServeUntil([&] { return shown.Labels.size() >= 500; }));
@@ -302,8 +292,6 @@ TEST(SearchPipeline, PauseAndStopOnALargeTreeWithManyReaders)
     EXPECT_EQ(w.Rows(), rowsAt);
     EXPECT_FALSE(thread->Finished());
     thread->ContinueSearch();
-    ASSERT_TRUE(ServeUntil([&] { return shown.Labels.size() >= 2000; }));
-    thread->StopSearch();
     ServeUntilFinished(*thread);
     EXPECT_EQ(w.Label->Text(), "Finished");
     // The readers and the walker were joined before "Finished"; the search

@@ -36,19 +36,6 @@ void ManyFiles(const TTree &tree, int count)
         tree.File(QString("f%1.txt").arg(i), "needle\n");
 }
 
-// Serves calls until the condition holds; false when it never does.
-bool ServeUntil(const std::function<bool()> &condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + TimeLimit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        CheckSynchronize();
-        QApplication::processEvents();
-        std::this_thread::yield();
-    }
-    return true;
-}
 
 bool IsFilePath(const String &text, const TTree &tree) { return text.startsWith(tree.Root + "/"); }
 } // namespace

@@ -160,6 +160,20 @@ inline void ServeUntilFinished(TThread &thread, const std::function<void()> &aft
     CheckSynchronize();
 }
 
+// Serves calls until the condition holds; false when it never does.
+inline bool ServeUntil(const std::function<bool()> &condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + TimeLimit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        CheckSynchronize();
+        QApplication::processEvents();
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 // Runs the request to its end in the window.
 inline void Search(TSearchWindow &w, const TRequest &r)
 {
