@@ -8,7 +8,10 @@
 #include "platform/rtl/sysutils.h"
 
 namespace {
-constexpr std::size_t MaxReaders = 8;
+// Reading files for a text keeps many readers busy; looking up sizes and
+// times for names alone keeps a few busy, and more only contend.
+constexpr std::size_t MaxTextReaders = 12;
+constexpr std::size_t MaxNameReaders = 4;
 
 String SizeText(int64 size)
 {
@@ -45,11 +48,11 @@ TSearchReaders::~TSearchReaders()
         thread.join();
 }
 
-std::size_t TSearchReaders::DefaultCount()
+std::size_t TSearchReaders::DefaultCount(bool readsText)
 {
     cpu_set_t cores;
     const int count = sched_getaffinity(0, sizeof(cores), &cores) == 0 ? CPU_COUNT(&cores) : 1;
-    return std::clamp<std::size_t>(std::size_t(count), 1, MaxReaders + 1) - 1;
+    return std::clamp<std::size_t>(std::size_t(count), 1, (readsText ? MaxTextReaders : MaxNameReaders) + 1) - 1;
 }
 
 void TSearchReaders::Run()

@@ -28,8 +28,8 @@ public:
     TSearchReaders &operator=(const TSearchReaders &) = delete;
 
     // One for each core this process may run on besides the one the
-    // hand-out takes, within a cap.
-    static std::size_t DefaultCount();
+    // hand-out takes, within a cap that is higher for reading a text.
+    static std::size_t DefaultCount(bool readsText);
 
     // Examines one file entry; its Row is set when the file is listed.
     // Answers the bytes the row holds. Any thread.

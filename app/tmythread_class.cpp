@@ -113,7 +113,7 @@ int32 TMyThread::RunSearch()
     std::optional<TTextPattern> pattern;
     if (!TextToFind.isEmpty())
         pattern.emplace(TextToFind, CaseSensitive);
-    const std::size_t readerCount = TSearchReaders::DefaultCount();
+    const std::size_t readerCount = TSearchReaders::DefaultCount(pattern.has_value());
     MaxOpenFolders = TSearchWalker::OpenFolderLimit(readerCount);
     Listers = std::min(readerCount, MaxListers);
     const TSearchReaders readers(Entries, {pattern ? &*pattern : nullptr, NumberOfLines, Filters}, readerCount);

@@ -78,7 +78,7 @@ TShown SearchOnOneCore(const TRequest &request)
             break;
         }
     EXPECT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
-    EXPECT_EQ(TSearchReaders::DefaultCount(), 0u);
+    EXPECT_EQ(TSearchReaders::DefaultCount(!request.Text.isEmpty()), 0u);
     TShown shown = SearchAndRecord(request);
     EXPECT_EQ(sched_setaffinity(0, sizeof(all), &all), 0);
     return shown;
