@@ -125,8 +125,8 @@ private:
     TSearchEntry &ClaimLocked();
     // Wakes the readers waiting for room when there is room again, else a
     // reader when enough files wait for one, or any file when urgent (the
-    // hand-out waits for it): a reader woken for every file would cost more
-    // than it saves.
+    // hand-out has come to the files): a reader woken for every file would
+    // cost more than it saves.
     void WakeReadersLocked(bool urgent = false);
     void PublishLocked();
     void GiveBackReleasedLocked();
