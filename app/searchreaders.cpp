@@ -1,5 +1,6 @@
 #include "app/searchreaders.h"
 
+#include <algorithm>
 #include <pthread.h>
 #include <sched.h>
 #include <system_error>
@@ -59,7 +60,7 @@ void TSearchReaders::Run()
 {
     pthread_setname_np(pthread_self(), "search reader");
     while (TSearchEntry *entry = FEntries.NextFile())
-        FEntries.Examined(*entry, Examine(*entry, FJob, FEntries.StopFlag()));
+        FEntries.Examined(*entry, Examine(*entry));
 }
 
 std::size_t TSearchReaders::Examine(TSearchEntry &entry, const TJob &job, const std::atomic<bool> &stop)
