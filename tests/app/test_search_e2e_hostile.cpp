@@ -383,19 +383,14 @@ TEST_F(HostileNames, AreCopiedInAFormThatNamesTheSameFileAndOpenedWithTheirBytes
 {
     ASSERT_TRUE(Search({.Paths = Tree.Root, .Text = "needle"}));
     ASSERT_EQ(Rows(), 3);
-    const struct {
-        TAction *action;
-        int32 column;
-    } copies[] = {{F().actionCopyTheNamesOfTheSelectedFilesToClipboard, 0},
-                  {F().actionCopyThePathsOfTheSelectedFilesToTheClipboard, 5}};
-    for (const auto &copy : copies) {
-        SCOPED_TRACE(copy.column);
-        copy.action->Execute();
+    for (const TCopyCommand &copy : CopyCommands()) {
+        SCOPED_TRACE(copy.Column);
+        copy.Action->Execute();
         const QStringList lines = QGuiApplication::clipboard()->text().split("\r\n");
         ASSERT_EQ(lines.size(), 4);
         EXPECT_EQ(lines[3], "");
         for (int32 row = 0; row < 3; ++row) {
-            const String cell = Cell(copy.column, row);
+            const String cell = Cell(copy.Column, row);
             const String &line = lines[row];
             EXPECT_FALSE(std::any_of(line.begin(), line.end(), [](QChar c) { return c.isSurrogate(); }));
             if (!Bytes(cell).contains(BadName)) {
@@ -403,7 +398,7 @@ TEST_F(HostileNames, AreCopiedInAFormThatNamesTheSameFileAndOpenedWithTheirBytes
                 continue;
             }
             const String shellBad = "bad\\xff\\xfe.txt";
-            if (copy.column == 0) {
+            if (copy.Column == 0) {
                 EXPECT_EQ(line, "$'" + shellBad + "'");
             } else if (Bytes(cell).size() < 4096) {
                 EXPECT_EQ(line, "$'" + Tree.Root + "/" + shellBad + "'");

@@ -170,18 +170,13 @@ TEST_F(ResultsOfTheWindow, CopiedNamesWithControlCharactersCannotActInAShell)
     ASSERT_TRUE(Search({.Paths = Tree.Root, .Text = "needle"}));
     ASSERT_EQ(Rows(), 4);
     const QTemporaryDir scratch;
-    const struct {
-        TAction *action;
-        int32 column;
-    } copies[] = {{F().actionCopyTheNamesOfTheSelectedFilesToClipboard, 0},
-                  {F().actionCopyThePathsOfTheSelectedFilesToTheClipboard, 5}};
-    for (const auto &copy : copies) {
-        SCOPED_TRACE(copy.column);
-        copy.action->Execute();
+    for (const TCopyCommand &copy : CopyCommands()) {
+        SCOPED_TRACE(copy.Column);
+        copy.Action->Execute();
         const QStringList lines = Clipboard().split("\r\n");
         ASSERT_EQ(lines.size(), 5);
         for (int32 row = 0; row < 4; ++row) {
-            const String cell = Cell(copy.column, row);
+            const String cell = Cell(copy.Column, row);
             const String &line = lines[row];
             if (Cell(0, row) == "plain name.txt") {
                 EXPECT_EQ(line, cell);
@@ -190,7 +185,7 @@ TEST_F(ResultsOfTheWindow, CopiedNamesWithControlCharactersCannotActInAShell)
             EXPECT_TRUE(line.startsWith("$'")) << line.toStdString();
             EXPECT_FALSE(std::any_of(line.begin(), line.end(), [](QChar c) { return c < u' ' || (c >= u'\x7f' && c <= u'\x9f'); }));
             QProcess shell;
-            shell.setWorkingDirectory(copy.column == 0 ? Tree.Root : scratch.path());
+            shell.setWorkingDirectory(copy.Column == 0 ? Tree.Root : scratch.path());
             shell.start("bash", {"-c", "ls -l " + line});
             ASSERT_TRUE(shell.waitForFinished(10000));
             EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();

@@ -101,6 +101,16 @@ struct TWindowFixture : ::testing::Test {
     }
 
     TForm1 &F() const { return *Form; }
+    // The two copy commands, each with the grid column it copies.
+    struct TCopyCommand {
+        TAction *Action;
+        int32 Column;
+    };
+    std::vector<TCopyCommand> CopyCommands() const
+    {
+        return {{F().actionCopyTheNamesOfTheSelectedFilesToClipboard, 0},
+                {F().actionCopyThePathsOfTheSelectedFilesToTheClipboard, 5}};
+    }
 
     void SetRequest(const TWindowRequest &r) const
     {
