@@ -92,10 +92,6 @@ struct TSearchState {
 
 thread_local std::vector<std::unique_ptr<char[]>> TSearchState::TListing::SpareBuffers;
 
-TOpenFolder::~TOpenFolder()
-{
-    ::close(FHandle);
-}
 
 TSearchRec::TSearchRec() = default;
 TSearchRec::TSearchRec(TSearchRec &&) noexcept = default;

@@ -24,6 +24,7 @@
 // times stay 0 until FindEntryDetails fills them.
 #include <memory>
 
+#include "platform/rtl/fileutils.h"
 #include "platform/rtl/types.h"
 
 constexpr int32 faHidden = 0x00000002;
@@ -36,17 +37,7 @@ struct TSearchState;
 
 // An enumeration's open folder. Whoever holds it keeps it open, after
 // FindClose too, so that its entries can still be examined and opened by name.
-class TOpenFolder {
-public:
-    explicit TOpenFolder(int handle) : FHandle(handle) {}
-    ~TOpenFolder();
-    TOpenFolder(const TOpenFolder &) = delete;
-    TOpenFolder &operator=(const TOpenFolder &) = delete;
-    int Handle() const { return FHandle; }
-
-private:
-    int FHandle;
-};
+using TOpenFolder = TOwnedHandle;
 
 enum class TFindDetails {
     Eager,   // every entry comes with its Size and times
