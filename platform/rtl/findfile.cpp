@@ -92,7 +92,6 @@ struct TSearchState {
 
 thread_local std::vector<std::unique_ptr<char[]>> TSearchState::TListing::SpareBuffers;
 
-
 TSearchRec::TSearchRec() = default;
 TSearchRec::TSearchRec(TSearchRec &&) noexcept = default;
 TSearchRec &TSearchRec::operator=(TSearchRec &&) noexcept = default;
