@@ -16,6 +16,9 @@ namespace {
 constexpr qreal DividerGrip = 3;
 constexpr qreal MinimumColumnWidth = 10;
 constexpr int HorizontalStep = 20;
+// A new range repaints both scroll bars, which costs more than the rows; while
+// rows pour in, the range follows a few times a second.
+constexpr qint64 RangeInterval = 100;
 const QColor GridLineColour(0xE0, 0xE0, 0xE0);
 } // namespace
 
@@ -110,13 +113,15 @@ void GridView::RowCountChanged(int oldCount)
     if (!HasCell(FColumn, FRow))
         FColumn = FRow = -1;
     // The width is unchanged; when the vertical scroll bar comes or goes,
-    // the viewport's resize updates the rest. A scroll area answers every
-    // range change with a posted event, so rows added follow in one change
-    // per turn of the event loop; fewer rows may move the view at once.
+    // the viewport's resize updates the rest. Fewer rows may move the view at
+    // once; rows added join one change, which the wheel, the keys and
+    // ScrollIntoView take at once.
     if (FSource.RowCount() < oldCount)
         UpdateVerticalRange();
-    else if (!FRangeTimer.isActive())
-        FRangeTimer.start(0);
+    else if (!FRangeTimer.isActive()) {
+        const qint64 since = FSinceRange.isValid() ? FSinceRange.elapsed() : RangeInterval;
+        FRangeTimer.start(int(std::max<qint64>(0, RangeInterval - since)));
+    }
     const int first = std::min(oldCount, FSource.RowCount());
     const int rows = std::max(oldCount, FSource.RowCount()) - first;
     if (rows > 0)
@@ -370,6 +375,7 @@ void GridView::UpdateScrollRanges()
 void GridView::UpdateVerticalRange()
 {
     FRangeTimer.stop();
+    FSinceRange.restart();
     const int page = FullyVisibleRows();
     verticalScrollBar()->setPageStep(page);
     verticalScrollBar()->setRange(0, std::max(0, FSource.RowCount() - page));

@@ -138,6 +138,7 @@ private:
     QElapsedTimer FSincePaint;
     QTimer FFrameTimer;
     QTimer FRangeTimer;
+    QElapsedTimer FSinceRange;
     bool FFramePendingAll = false;
     QRegion FFramePending;
 };
