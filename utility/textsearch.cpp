@@ -10,7 +10,7 @@
 #include <vector>
 
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "platform/rtl/fileutils.h"
@@ -39,19 +39,161 @@ bool isLineEnd(Byte b)
     return b == '\n' || b == '\r';
 }
 
+#ifdef __SSE2__
+// ---- Blocks of bytes, 16 or 32 at a time
+
+// A lane set answers each block with a mask, one bit per byte, so that every
+// scan is written once over the width. The 32-byte set is compiled for AVX2
+// alone and runs where the processor has it; the 16-byte set takes what is
+// left. Vectors never leave a lane set: scans see the masks only.
+#define SCAN_INLINE __attribute__((always_inline)) inline
+#define AVX2_CODE __attribute__((target("avx2")))
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+struct TSse2Lanes {
+    static constexpr std::size_t Width = 16;
+    __m128i First, Last, LineFeeds;
+
+    explicit TSse2Lanes(Byte first = 0, Byte last = 0)
+        : First(_mm_set1_epi8(char(first))), Last(_mm_set1_epi8(char(last))), LineFeeds(_mm_setzero_si128())
+    {
+    }
+
+    static __m128i Load(const Byte *p) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p)); }
+    static unsigned Mask(__m128i bytes) { return unsigned(_mm_movemask_epi8(bytes)); }
+    static __m128i Equal(__m128i block, char b) { return _mm_cmpeq_epi8(block, _mm_set1_epi8(b)); }
+
+    static __m128i Fold(__m128i block)
+    {
+        // 'A'..'Z' move to the lowest signed values, -128..-103.
+        const __m128i shifted = _mm_add_epi8(block, _mm_set1_epi8(0x80 - 'A'));
+        const __m128i upper = _mm_cmplt_epi8(shifted, _mm_set1_epi8(-128 + 26));
+        return _mm_or_si128(block, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
+    }
+
+    // Positions whose byte equals First and whose byte n - 1 further equals Last.
+    unsigned Candidates(const Byte *head, const Byte *tail, bool fold) const
+    {
+        __m128i h = Load(head), t = Load(tail);
+        if (fold) {
+            h = Fold(h);
+            t = Fold(t);
+        }
+        return Mask(_mm_and_si128(_mm_cmpeq_epi8(h, First), _mm_cmpeq_epi8(t, Last)));
+    }
+
+    static unsigned HighBytes(const Byte *p) { return Mask(Load(p)); }
+    static unsigned LineEnds(const Byte *p)
+    {
+        const __m128i block = Load(p);
+        return Mask(_mm_or_si128(Equal(block, '\r'), Equal(block, '\n')));
+    }
+
+    // Adds the block's line feeds to the byte lanes (a match is -1, so
+    // subtracting counts it) and gives its carriage returns.
+    unsigned AddLineFeeds(const Byte *p)
+    {
+        const __m128i block = Load(p);
+        LineFeeds = _mm_sub_epi8(LineFeeds, Equal(block, '\n'));
+        return Mask(Equal(block, '\r'));
+    }
+
+    int64 TakeLineFeeds()
+    {
+        const __m128i sums = _mm_sad_epu8(LineFeeds, _mm_setzero_si128());
+        LineFeeds = _mm_setzero_si128();
+        return _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+    }
+};
+
+struct TAvx2Lanes {
+    static constexpr std::size_t Width = 32;
+    __m256i First, Last, LineFeeds;
+
+    AVX2_CODE explicit TAvx2Lanes(Byte first = 0, Byte last = 0)
+        : First(_mm256_set1_epi8(char(first))), Last(_mm256_set1_epi8(char(last))),
+          LineFeeds(_mm256_setzero_si256())
+    {
+    }
+
+    AVX2_CODE static __m256i Load(const Byte *p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p)); }
+    AVX2_CODE static unsigned Mask(__m256i bytes) { return unsigned(_mm256_movemask_epi8(bytes)); }
+    AVX2_CODE static __m256i Equal(__m256i block, char b) { return _mm256_cmpeq_epi8(block, _mm256_set1_epi8(b)); }
+
+    AVX2_CODE static __m256i Fold(__m256i block)
+    {
+        const __m256i shifted = _mm256_add_epi8(block, _mm256_set1_epi8(0x80 - 'A'));
+        const __m256i upper = _mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 26), shifted);
+        return _mm256_or_si256(block, _mm256_and_si256(upper, _mm256_set1_epi8(0x20)));
+    }
+
+    AVX2_CODE unsigned Candidates(const Byte *head, const Byte *tail, bool fold) const
+    {
+        __m256i h = Load(head), t = Load(tail);
+        if (fold) {
+            h = Fold(h);
+            t = Fold(t);
+        }
+        return Mask(_mm256_and_si256(_mm256_cmpeq_epi8(h, First), _mm256_cmpeq_epi8(t, Last)));
+    }
+
+    AVX2_CODE static unsigned HighBytes(const Byte *p) { return Mask(Load(p)); }
+
+    AVX2_CODE unsigned AddLineFeeds(const Byte *p)
+    {
+        const __m256i block = Load(p);
+        LineFeeds = _mm256_sub_epi8(LineFeeds, Equal(block, '\n'));
+        return Mask(Equal(block, '\r'));
+    }
+
+    AVX2_CODE int64 TakeLineFeeds()
+    {
+        const __m256i sums = _mm256_sad_epu8(LineFeeds, _mm256_setzero_si256());
+        LineFeeds = _mm256_setzero_si256();
+        return _mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) + _mm256_extract_epi64(sums, 2) +
+               _mm256_extract_epi64(sums, 3);
+    }
+};
+
+// Line ends in whole blocks from i on, which moves past them.
+template <class Lanes>
+SCAN_INLINE int64 countLineEndsIn(Lanes lanes, const Byte *p, std::size_t &i, std::size_t end)
+{
+    int64 count = 0;
+    while (i + Lanes::Width <= end) {
+        // Each lane holds at most 255 before the lanes are added up.
+        for (int blocks = 0; blocks < 255 && i + Lanes::Width <= end; ++blocks, i += Lanes::Width) {
+            for (unsigned crs = lanes.AddLineFeeds(p + i); crs != 0; crs &= crs - 1) {
+                const std::size_t at = i + std::size_t(__builtin_ctz(crs));
+                count += (at + 1 < end && p[at + 1] == '\n') ? 0 : 1;
+            }
+        }
+        count += lanes.TakeLineFeeds();
+    }
+    return count;
+}
+
+AVX2_CODE int64 countLineEndsAvx2(const Byte *p, std::size_t &i, std::size_t end)
+{
+    return countLineEndsIn(TAvx2Lanes(), p, i, end);
+}
+#endif
+
+
 // ---- Scanning the bytes
 
 std::size_t findLineEnd(const Byte *p, std::size_t from, std::size_t end)
 {
     std::size_t i = from;
 #ifdef __SSE2__
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    for (; i + 16 <= end; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)));
-        if (hits != 0)
-            return i + std::size_t(__builtin_ctz(unsigned(hits)));
-    }
+    for (; i + TSse2Lanes::Width <= end; i += TSse2Lanes::Width)
+        if (const unsigned hits = TSse2Lanes::LineEnds(p + i); hits != 0)
+            return i + std::size_t(__builtin_ctz(hits));
 #endif
     for (; i < end; ++i)
         if (isLineEnd(p[i]))
@@ -74,23 +216,9 @@ int64 countLineEnds(const Byte *p, std::size_t from, std::size_t end)
     int64 count = 0;
     std::size_t i = from;
 #ifdef __SSE2__
-    // Line feeds are summed per byte lane (a match is -1, so subtracting
-    // counts it), and the lanes are added up before any can overflow.
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
-    while (i + 16 <= end) {
-        __m128i lanes = zero;
-        for (int blocks = 0; blocks < 255 && i + 16 <= end; ++blocks, i += 16) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(block, lf));
-            unsigned crs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)));
-            for (; crs != 0; crs &= crs - 1) {
-                const std::size_t at = i + std::size_t(__builtin_ctz(crs));
-                count += (at + 1 < end && p[at + 1] == '\n') ? 0 : 1;
-            }
-        }
-        const __m128i sums = _mm_sad_epu8(lanes, zero);
-        count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
-    }
+    if (hasAvx2())
+        count += countLineEndsAvx2(p, i, end);
+    count += countLineEndsIn(TSse2Lanes(), p, i, end);
 #endif
     for (; i < end; ++i)
         count += p[i] == '\n' || (p[i] == '\r' && !(i + 1 < end && p[i + 1] == '\n'));
@@ -333,48 +461,53 @@ struct TPrefilter {
     }
 
     // The first candidate position in [from, end), or NotFound.
-    std::size_t Find(const Byte *p, std::size_t from, std::size_t end) const
-    {
-        if (!Active)
-            return from < end ? from : NotFound;
-        const auto n = std::size_t(Bytes.size());
-        std::size_t i = from;
-#ifdef __SSE2__
-        const __m128i first = _mm_set1_epi8(char(Bytes[0])), last = _mm_set1_epi8(char(Bytes[n - 1]));
-        for (; i + n - 1 + 16 <= end; i += 16) {
-            __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-            __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + n - 1));
-            unsigned high = 0;
-            if (Fold) {
-                high = HighBytes ? unsigned(_mm_movemask_epi8(head)) : 0;
-                head = fold(head);
-                tail = fold(tail);
-            }
-            unsigned hits = unsigned(_mm_movemask_epi8(
-                _mm_and_si128(_mm_cmpeq_epi8(head, first), _mm_cmpeq_epi8(tail, last))));
-            for (hits |= high; hits != 0; hits &= hits - 1) {
-                const unsigned bit = unsigned(__builtin_ctz(hits));
-                if ((high >> bit & 1) != 0 || MatchesAt(p + i + bit))
-                    return i + bit;
-            }
-        }
-#endif
-        for (; i < end; ++i)
-            if ((HighBytes && p[i] >= 0x80) || (i + n <= end && MatchesAt(p + i)))
-                return i;
-        return NotFound;
-    }
+    std::size_t Find(const Byte *p, std::size_t from, std::size_t end) const;
+};
 
 #ifdef __SSE2__
-    static __m128i fold(__m128i block)
-    {
-        // 'A'..'Z' move to the lowest signed values, -128..-103.
-        const __m128i shifted = _mm_add_epi8(block, _mm_set1_epi8(0x80 - 'A'));
-        const __m128i upper = _mm_cmplt_epi8(shifted, _mm_set1_epi8(-128 + 26));
-        return _mm_or_si128(block, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
+// The first candidate in whole blocks from i on, or NotFound with i moved
+// past the blocks looked at.
+template <class Lanes>
+SCAN_INLINE std::size_t findCandidateIn(const TPrefilter &filter, const Byte *p, std::size_t &i, std::size_t end)
+{
+    const auto n = std::size_t(filter.Bytes.size());
+    const Lanes lanes(Byte(filter.Bytes[0]), Byte(filter.Bytes[n - 1]));
+    const bool high = filter.Fold && filter.HighBytes;
+    for (; i + n - 1 + Lanes::Width <= end; i += Lanes::Width) {
+        const unsigned highs = high ? lanes.HighBytes(p + i) : 0;
+        for (unsigned hits = lanes.Candidates(p + i, p + i + n - 1, filter.Fold) | highs; hits != 0;
+             hits &= hits - 1) {
+            const unsigned bit = unsigned(__builtin_ctz(hits));
+            if ((highs >> bit & 1) != 0 || filter.MatchesAt(p + i + bit))
+                return i + bit;
+        }
     }
+    return NotFound;
+}
+
+AVX2_CODE std::size_t findCandidateAvx2(const TPrefilter &filter, const Byte *p, std::size_t &i, std::size_t end)
+{
+    return findCandidateIn<TAvx2Lanes>(filter, p, i, end);
+}
 #endif
-};
+
+std::size_t TPrefilter::Find(const Byte *p, std::size_t from, std::size_t end) const
+{
+    if (!Active)
+        return from < end ? from : NotFound;
+    std::size_t i = from;
+#ifdef __SSE2__
+    if (const std::size_t at = hasAvx2() ? findCandidateAvx2(*this, p, i, end) : NotFound; at != NotFound)
+        return at;
+    if (const std::size_t at = findCandidateIn<TSse2Lanes>(*this, p, i, end); at != NotFound)
+        return at;
+#endif
+    const auto n = std::size_t(Bytes.size());
+    for (; i < end; ++i)
+        if ((HighBytes && p[i] >= 0x80) || (i + n <= end && MatchesAt(p + i)))
+            return i;
+    return NotFound;
+}
 
 // For the case-sensitive search: the text's bytes where the decoding maps
 // bytes to characters one to one on them (not for "?" in ASCII, which every
