@@ -1,5 +1,6 @@
 #include "app/searchentries.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/rtl/fileutils.h"
@@ -13,6 +14,9 @@ constexpr uint64 PublishRun = 256;
 constexpr std::size_t FilePublishRun = 16;
 // Files that make it worth waking a reader.
 constexpr std::size_t ReaderWakeFiles = 16;
+// A reader takes a run of the files that wait, up to this share of them:
+// each take costs the lock, which many readers contend for.
+constexpr std::size_t ClaimShare = 8;
 constexpr uint64 ReleaseRun = 64;
 
 std::size_t TextBytes(const String &text) { return std::size_t(text.size()) * sizeof(char16_t); }
@@ -129,20 +133,20 @@ struct TSearchEntries::TFolderHold {
 
 std::shared_ptr<const TOpenFolder> TSearchEntries::HoldFolder(const TSearchRec &listing)
 {
-    {
-        std::lock_guard lock(FLock);
-        ++FHeldFolders;
-    }
+    ++FHeldFolders;
     auto hold = std::make_shared<TFolderHold>(FindSharedFolder(listing), *this);
     return std::shared_ptr<const TOpenFolder>(hold, hold->Folder.get());
 }
 
+// The count falls before the waiting walker is looked for, and the walker
+// counts itself before it looks at the count: one of the two sees the other.
 void TSearchEntries::FolderReleased()
 {
-    std::lock_guard lock(FLock);
     --FHeldFolders;
-    if (FWalkerWaitingForFolders > 0)
+    if (FWalkerWaitingForFolders.load() > 0) {
+        std::lock_guard lock(FLock);
         FWalkerWakes.notify_one();
+    }
 }
 
 bool TSearchEntries::WaitForFolderRoom(std::size_t ownLevels, std::size_t max)
@@ -177,20 +181,24 @@ TSearchEntry &TSearchEntries::ClaimLocked()
     return SlotOf(FClaimed++).Entry;
 }
 
-TSearchEntry *TSearchEntries::NextFile()
+std::size_t TSearchEntries::NextFiles(TSearchEntry **files, std::size_t max)
 {
     std::unique_lock lock(FLock);
     for (;;) {
         if (Stopped())
-            return nullptr;
+            return 0;
         const bool fileListed = FileToClaimLocked();
         if (fileListed && ReaderHasRoom()) {
-            TSearchEntry &file = ClaimLocked();
+            const std::size_t share = std::clamp<std::size_t>(FUnclaimedFiles / ClaimShare, 1, max);
+            std::size_t count = 0;
+            do
+                files[count++] = &ClaimLocked();
+            while (count < share && FileToClaimLocked() && ReaderHasRoom());
             WakeReadersLocked(); // the next reader, while many files wait
-            return &file;
+            return count;
         }
         if (FClosed && !fileListed)
-            return nullptr;
+            return 0;
         int &waiting = fileListed ? FReadersWaitingForRoom : FReadersWaitingForFiles;
         ++waiting;
         FReadersWake.wait(lock);

@@ -91,10 +91,11 @@ public:
     std::shared_ptr<const TOpenFolder> HoldFolder(const TSearchRec &listing);
     bool WaitForFolderRoom(std::size_t ownLevels, std::size_t max);
 
-    // The readers' side: the next file to examine, in walk order, or null
-    // once no file will come (Close) or the search stopped; Examined hands
-    // its result back.
-    TSearchEntry *NextFile();
+    // The readers' side: the next files to examine, in walk order, at most
+    // max of them (fewer while few wait, so that every reader finds some),
+    // or none once no file will come (Close) or the search stopped; Examined
+    // hands each result back.
+    std::size_t NextFiles(TSearchEntry **files, std::size_t max);
     // rowBytes: what the row holds, for the bound on what is held ahead.
     void Examined(TSearchEntry &entry, std::size_t rowBytes);
     // No entry follows: the readers' NextFile answers null once the files are taken.
@@ -138,8 +139,10 @@ private:
 
     std::mutex FLock;
     std::condition_variable FWalkerWakes, FReadersWake, FHandOutWakes;
-    std::size_t FHeldFolders = 0;
-    int FWalkerWaitingForRoom = 0, FWalkerWaitingForFolders = 0, FHandOutWaiting = 0;
+    // Counted without the lock: a folder is held and freed by every thread.
+    std::atomic<std::size_t> FHeldFolders{0};
+    std::atomic<int> FWalkerWaitingForFolders{0};
+    int FWalkerWaitingForRoom = 0, FHandOutWaiting = 0;
     // Readers waiting for a file to be listed, and for room to examine one.
     int FReadersWaitingForFiles = 0, FReadersWaitingForRoom = 0;
     std::size_t FUnclaimedFiles = 0;

@@ -13,6 +13,9 @@ namespace {
 // times for names alone keeps a few busy, and more only contend.
 constexpr std::size_t MaxTextReaders = 12;
 constexpr std::size_t MaxNameReaders = 4;
+// Files a reader takes at once while many wait; more would keep the
+// hand-out waiting on one reader's files in turn.
+constexpr std::size_t ClaimedAtOnce = 4;
 
 String SizeText(int64 size)
 {
@@ -59,8 +62,10 @@ std::size_t TSearchReaders::DefaultCount(bool readsText)
 void TSearchReaders::Run()
 {
     pthread_setname_np(pthread_self(), "search reader");
-    while (TSearchEntry *entry = FEntries.NextFile())
-        FEntries.Examined(*entry, Examine(*entry));
+    TSearchEntry *files[ClaimedAtOnce];
+    while (const std::size_t count = FEntries.NextFiles(files, ClaimedAtOnce))
+        for (std::size_t i = 0; i < count; ++i)
+            FEntries.Examined(*files[i], Examine(*files[i]));
 }
 
 std::size_t TSearchReaders::Examine(TSearchEntry &entry, const TJob &job, const std::atomic<bool> &stop)

@@ -226,7 +226,8 @@ TEST(SearchPipeline, AFileGoneBetweenItsListingAndItsReadingIsPassedOver)
         ASSERT_TRUE(QFile::remove(nowFolder));
         ASSERT_TRUE(QDir().mkdir(nowFolder));
         std::vector<String> listed;
-        for (TSearchEntry *entry = entries.NextFile(); entry; entry = entries.NextFile()) {
+        TSearchEntry *entry = nullptr;
+        while (entries.NextFiles(&entry, 1) == 1) {
             TSearchReaders::Examine(*entry, {text, 10, TSearchFilters()}, entries.StopFlag());
             if (entry->Row)
                 listed.push_back(entry->Row->Cells[0].Text);
