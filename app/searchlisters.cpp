@@ -94,20 +94,23 @@ TSearchListers::~TSearchListers()
         thread.join();
 }
 
-std::shared_ptr<TSearchListers::TJob> TSearchListers::Ahead(std::shared_ptr<const TOpenFolder> parent,
-                                                            const String &name, std::vector<uint32> order)
+// Listers are woken only when some wait: a wake-up costs the walk more
+// than the few jobs a busy lister finds queued anyway.
+void TSearchListers::Ahead(const std::vector<std::shared_ptr<TJob>> &jobs)
 {
-    auto job = std::make_shared<TJob>();
-    job->Parent = std::move(parent);
-    job->Name = name;
-    job->Order = std::move(order);
+    if (jobs.empty())
+        return;
+    bool idle = false;
     {
         std::lock_guard lock(FLock);
-        FQueue.push_back(job);
-        std::push_heap(FQueue.begin(), FQueue.end(), FirstNeededLater);
+        for (const std::shared_ptr<TJob> &job : jobs) {
+            FQueue.push_back(job);
+            std::push_heap(FQueue.begin(), FQueue.end(), FirstNeededLater);
+        }
+        idle = FIdle > 0;
     }
-    FWork.notify_one();
-    return job;
+    if (idle)
+        FWork.notify_all();
 }
 
 std::size_t TSearchListers::HeldAhead()
@@ -125,24 +128,28 @@ bool TSearchListers::TakeListed(TJob &job, TFolderListing &listing, bool &opened
         return false;
     }
     job.State = TJob::jsTaken;
+    const bool wasFull = !HasRoomLocked();
     FItemsAhead -= job.Listing.Ahead().size();
     FHeldAhead -= job.Opened;
     listing = std::move(job.Listing);
     opened = job.Opened;
+    const bool roomAgain = wasFull && HasRoomLocked();
     lock.unlock();
-    FWork.notify_all(); // there is room again
+    if (roomAgain)
+        FWork.notify_all();
     return true;
 }
+
+bool TSearchListers::HasRoomLocked() const { return FHeldAhead < FMaxHeld && FItemsAhead < MaxListersItemsAhead; }
 
 void TSearchListers::Run()
 {
     pthread_setname_np(pthread_self(), "search lister");
     std::unique_lock lock(FLock);
     for (;;) {
-        FWork.wait(lock, [this] {
-            return FDone || FEntries.Stopped()
-                   || (!FQueue.empty() && FHeldAhead < FMaxHeld && FItemsAhead < MaxListersItemsAhead);
-        });
+        ++FIdle;
+        FWork.wait(lock, [this] { return FDone || FEntries.Stopped() || (!FQueue.empty() && HasRoomLocked()); });
+        --FIdle;
         if (FDone || FEntries.Stopped())
             return;
         std::pop_heap(FQueue.begin(), FQueue.end(), FirstNeededLater);

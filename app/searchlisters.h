@@ -62,11 +62,10 @@ public:
 
     bool Running() const { return !FThreads.empty(); }
 
-    // Asks for the sub-folder name of parent to be listed. order places it
-    // among the others as the walk will need it: the path of entry
-    // indexes from the walk's folder, compared in turn.
-    std::shared_ptr<TJob> Ahead(std::shared_ptr<const TOpenFolder> parent, const String &name,
-                                std::vector<uint32> order);
+    // Asks for the folders of the jobs to be listed. A job's Order places it
+    // among the others as the walk will need it: the path of entry indexes
+    // from the walk's folder, compared in turn.
+    void Ahead(const std::vector<std::shared_ptr<TJob>> &jobs);
     // The job's listing, as a lister made it, or made here when none has
     // finished it; beforeListing runs first then (false: give up). False
     // when the folder cannot be listed or the search stopped.
@@ -79,6 +78,7 @@ private:
     // Takes the listing when it is there (answers true, opened tells
     // whether the folder could be listed); else the walk lists it itself.
     bool TakeListed(TJob &job, TFolderListing &listing, bool &opened);
+    bool HasRoomLocked() const;
     void Run();
 
     TSearchEntries &FEntries;
@@ -88,6 +88,7 @@ private:
     std::vector<std::shared_ptr<TJob>> FQueue; // a heap, first needed on top
     std::size_t FHeldAhead = 0;
     std::size_t FItemsAhead = 0;
+    int FIdle = 0; // listers waiting for work
     bool FDone = false;
     std::vector<std::thread> FThreads;
 };

@@ -80,10 +80,14 @@ void TSearchWalker::ListAhead(TLevel &level, std::size_t depth)
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!(items[i].Entry.Attr & faDirectory))
             continue;
-        std::vector<uint32> order = level.Order;
-        order.push_back(uint32(i));
-        level.SubFolders.push_back(FListersAhead->Ahead(level.Listing.Held(), items[i].Entry.Name, std::move(order)));
+        auto job = std::make_shared<TSearchListers::TJob>();
+        job->Parent = level.Listing.Held();
+        job->Name = items[i].Entry.Name;
+        job->Order = level.Order;
+        job->Order.push_back(uint32(i));
+        level.SubFolders.push_back(std::move(job));
     }
+    FListersAhead->Ahead(level.SubFolders);
 }
 
 bool TSearchWalker::Enter(std::vector<TLevel> &levels)
