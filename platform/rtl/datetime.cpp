@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
@@ -387,12 +390,41 @@ TFormatSettings TFormatSettings::Create(const String &localeName) { return setti
 
 TFormatSettings FormatSettings = TFormatSettings::Create();
 
-TDateTime UnixTimeToLocalDateTime(int64 seconds, int32 nanoseconds)
+namespace {
+// The offset from UTC at a moment. localtime_r takes a lock that every
+// thread converting file times contends for, and files listed together
+// mostly share their times: each thread keeps the offsets of the last few
+// seconds it converted, for the zone TZ named then.
+long utcOffsetAt(std::time_t t)
 {
-    const std::time_t t = static_cast<std::time_t>(seconds);
+    struct TRecentOffsets {
+        bool ZoneSet = false;
+        std::string Zone;
+        std::array<std::pair<std::time_t, long>, 4> Offsets{};
+        std::size_t Count = 0, Next = 0;
+    };
+    thread_local TRecentOffsets recent;
+    const char *zone = std::getenv("TZ");
+    if (recent.ZoneSet != (zone != nullptr) || (zone && recent.Zone != zone)) {
+        recent.ZoneSet = zone != nullptr;
+        recent.Zone = zone ? zone : "";
+        recent.Count = 0;
+    }
+    for (std::size_t i = 0; i < recent.Count; ++i)
+        if (recent.Offsets[i].first == t)
+            return recent.Offsets[i].second;
     std::tm local{};
     localtime_r(&t, &local);
-    const double localSeconds = double(seconds) + double(local.tm_gmtoff);
+    recent.Offsets[recent.Next] = {t, local.tm_gmtoff};
+    recent.Next = (recent.Next + 1) % recent.Offsets.size();
+    recent.Count = std::min(recent.Count + 1, recent.Offsets.size());
+    return local.tm_gmtoff;
+}
+} // namespace
+
+TDateTime UnixTimeToLocalDateTime(int64 seconds, int32 nanoseconds)
+{
+    const double localSeconds = double(seconds) + double(utcOffsetAt(static_cast<std::time_t>(seconds)));
     const double milliseconds = double(nanoseconds / 1000000);
     return UnixEpochDays + (localSeconds + milliseconds / 1000.0) / SecondsPerDay;
 }

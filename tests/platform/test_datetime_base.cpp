@@ -22,4 +22,22 @@ TEST(UnixTimeToLocalDateTime, CountsDaysFrom1899InLocalTime)
     EXPECT_NEAR(UnixTimeToLocalDateTime(0, 0), 25569.0 + 1.0 / 24, 1e-9);
     EXPECT_NEAR(UnixTimeToLocalDateTime(1593475200, 0), 44012.0 + 2.0 / 24, 1e-9); // 30 June 2020
 }
+
+// Seconds on both sides of a change to summer time, asked for again and
+// again among others, each keep their own offset.
+TEST(UnixTimeToLocalDateTime, KeepsEachSecondsOffsetAcrossAChangeOfTime)
+{
+    ScopedTimeZone berlin("Europe/Berlin");
+    const int64 change = 1585443600; // 29 March 2020 01:00 UTC: 02:00 becomes 03:00
+    const struct {
+        int64 Second;
+        int Hours;
+    } cases[] = {{change - 1, 1}, {change, 2}, {change - 3600, 1}, {change + 3600, 2}, {change - 2, 1},
+                 {change + 1, 2}, {change - 1, 1}, {change, 2}};
+    for (int round = 0; round < 3; ++round)
+        for (const auto &c : cases)
+            EXPECT_NEAR(UnixTimeToLocalDateTime(c.Second, 0), 25569.0 + double(c.Second + c.Hours * 3600) / 86400,
+                        1e-9)
+                << c.Second;
+}
 } // namespace
