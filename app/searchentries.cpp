@@ -34,6 +34,8 @@ String JoinPath(const String &folder, const String &name)
 }
 
 TFileRow::TFileRow() = default;
+TFileRow::TFileRow(TFileRow &&) noexcept = default;
+TFileRow &TFileRow::operator=(TFileRow &&) noexcept = default;
 TFileRow::~TFileRow() = default;
 
 TSearchEntries::TSearchEntries(const TLimits &limits) : FLimits(limits), FSlots(limits.Entries)
@@ -53,7 +55,7 @@ void TSearchEntries::Stop()
 
 void TSearchEntries::WakeReadersLocked(bool urgent)
 {
-    if (FReadersWaitingForRoom > 0 && ReaderHasRoom())
+    if (FReadersWaitingForRoom > 0 && ReadersRoomFreed())
         FReadersWake.notify_all();
     else if (FReadersWaitingForFiles > 0 && FUnclaimedFiles >= (urgent ? 1 : ReaderWakeFiles))
         FReadersWake.notify_one();
@@ -164,6 +166,13 @@ bool TSearchEntries::WaitForFolderRoom(std::size_t ownLevels, std::size_t max)
 bool TSearchEntries::ReaderHasRoom() const
 {
     return FFilesAhead < FLimits.Files && FRowBytes < FLimits.RowBytes;
+}
+
+// Readers out of room wait until a good part of it is free again, so that
+// the hand-out does not wake them for every few files it gives back.
+bool TSearchEntries::ReadersRoomFreed() const
+{
+    return FFilesAhead <= FLimits.Files / 4 * 3 && FRowBytes <= FLimits.RowBytes / 4 * 3;
 }
 
 // The first file listed and not yet taken, if any.

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/rtl/findfile.h"
@@ -33,6 +34,8 @@ struct TFileRow {
     std::unique_ptr<TFileHit> Hit;
 
     TFileRow();
+    TFileRow(TFileRow &&) noexcept;
+    TFileRow &operator=(TFileRow &&) noexcept;
     ~TFileRow();
 };
 
@@ -56,8 +59,10 @@ struct TSearchEntry {
     String Text; // the path once made
     // For a file the masks let through: its open folder.
     std::shared_ptr<const TOpenFolder> Folder;
-    // The reader's result: the row, or null when the file is not listed.
-    std::unique_ptr<TFileRow> Row;
+    // The reader's result: the row, or none when the file is not listed. It
+    // is made in place, and the hand-out moves it into a row of its own:
+    // freeing on one thread what another made costs a lock they contend for.
+    std::optional<TFileRow> Row;
 };
 
 class TSearchEntries {
@@ -122,9 +127,10 @@ private:
     void FolderReleased();
     bool WalkerHasRoomLocked() const;
     bool ReaderHasRoom() const;
+    bool ReadersRoomFreed() const;
     bool FileToClaimLocked();
     TSearchEntry &ClaimLocked();
-    // Wakes the readers waiting for room when there is room again, else a
+    // Wakes the readers waiting for room when much is free again, else a
     // reader when enough files wait for one, or any file when urgent (the
     // hand-out has come to the files): a reader woken for every file would
     // cost more than it saves.

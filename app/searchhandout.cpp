@@ -26,7 +26,7 @@ int32 TSearchHandOut::HandOutFolder()
         else
             FWindow.ShowCurrentText(std::move(entry->Text));
         if (entry->Row)
-            FWindow.ShowRow(std::move(entry->Row));
+            FWindow.ShowRow(std::make_unique<TFileRow>(std::move(*entry->Row)));
         FEntries.Release(*entry);
     }
 }

@@ -87,7 +87,7 @@ std::size_t TSearchReaders::Examine(TSearchEntry &entry, const TJob &job, const 
     const std::size_t bytes = LinesBytes(*lines) + 6 * 64;
     entry.Text = JoinPath(entry.FolderPath, file.Name);
     const String &path = entry.Text;
-    entry.Row = std::make_unique<TFileRow>();
+    entry.Row.emplace();
     entry.Row->Cells[0] = {0, file.Name};
     entry.Row->Cells[1] = {1, SizeText(file.Size)};
     entry.Row->Cells[2] = {4, TimeText(file.TimeStamp)};

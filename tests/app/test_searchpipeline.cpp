@@ -452,7 +452,7 @@ TEST(SearchPipeline, EntriesWithoutAFileHandedOutBeforeTheReadersPlaceAreNeverTa
                 continue;
             }
             if (entry->Kind == TSearchEntry::ekFile) {
-                EXPECT_NE(entry->Row, nullptr) << entry->Listed.Name.toStdString();
+                EXPECT_TRUE(entry->Row.has_value()) << entry->Listed.Name.toStdString();
                 handedOut.push_back(entry->Listed.Name);
             }
             entries.Release(*entry);
