@@ -18,8 +18,8 @@
 
 // Nobody spins. A worker that waits for its synchronous call, or for room
 // among its posted calls, sleeps on a condition variable; the main thread
-// serves calls from its event loop, at most once a frame for posted calls,
-// and sleeps in the event loop when there is nothing to do. Whoever makes a
+// serves calls from its event loop, at most once a frame for posted calls
+// unless a worker waits for room among them, and sleeps in the event loop when there is nothing to do. Whoever makes a
 // change that a sleeper waits for writes it, then looks at the sleeper count
 // or the serving flag, and the sleeper counts itself before it looks at the
 // change, all in sequentially consistent order, so one of the two always
@@ -155,9 +155,9 @@ WakeChannel &CallQueuedOrThreadEnded = *new WakeChannel;
 // without being woken through the event loop (also while it runs a call).
 alignas(64) std::atomic<bool> MainThreadPolling{false};
 // True while an event (or the frame's timer) that will serve the queue is on
-// its way; the same for an event that serves a synchronous call at once.
+// its way; the same for an event that serves a waiting worker at once.
 alignas(64) std::atomic<bool> ServeEventPosted{false};
-alignas(64) std::atomic<bool> SyncServeEventPosted{false};
+alignas(64) std::atomic<bool> AtOnceServeEventPosted{false};
 // When the main thread last began to serve; only the main thread uses it.
 Clock::time_point LastServe;
 void ServeFromEventLoop();
@@ -175,13 +175,16 @@ void PostEvent(std::atomic<bool> &posted, void (*serve)())
     QMetaObject::invokeMethod(app, serve, Qt::QueuedConnection);
 }
 
-void ServeSynchronousCalls()
+void ServeWaitingWorker()
 {
-    SyncServeEventPosted.store(false);
+    AtOnceServeEventPosted.store(false);
     ServeNow();
 }
 
 void PostServeEvent() { PostEvent(ServeEventPosted, &ServeFromEventLoop); }
+// For a worker that waits for its synchronous call, or for room among its
+// posted calls: a full ring would otherwise hold it until the next frame.
+void ServeAtOnce() { PostEvent(AtOnceServeEventPosted, &ServeWaitingWorker); }
 
 // Rings of threads that post calls; the main thread serves them.
 std::mutex &RingsLock = *new std::mutex;
@@ -227,7 +230,7 @@ public:
                 Publish();
                 // Half the ring at once, so that the two threads do not
                 // take turns at every slot.
-                CallsDone.Wait([this] { return FNext - FHead.load() <= Capacity / 2; }, PostServeEvent);
+                CallsDone.Wait([this] { return FNext - FHead.load() <= Capacity / 2; }, ServeAtOnce);
                 FHeadSeen = FHead.load(std::memory_order_acquire);
             }
         }
@@ -457,8 +460,8 @@ bool RunQueuedCall()
     return true;
 }
 
-// Posted calls wait for the next frame; a synchronous call, whose worker
-// waits, is served at once.
+// Posted calls wait for the next frame; a worker that waits is served at
+// once (see ServeAtOnce).
 void ServeFromEventLoop()
 {
     const auto since = Clock::now() - LastServe;
@@ -611,13 +614,12 @@ void TThread::RunOnMainThread(TInvoker invoke, const void *procedure)
         RunningThread->WaitForPosted();
     SyncCall call{invoke, procedure};
     Queue.Push(call);
-    const auto serveAtOnce = [] { PostEvent(SyncServeEventPosted, &ServeSynchronousCalls); };
     if (!MainThreadPolling.load())
-        serveAtOnce();
+        ServeAtOnce();
     CallQueuedOrThreadEnded.WakeAll();
     // A call still waiting may be stuck behind a call that runs a nested
     // event loop, which only events reach.
-    CallsDone.Wait([&call] { return call.done.load(); }, serveAtOnce);
+    CallsDone.Wait([&call] { return call.done.load(); }, ServeAtOnce);
     if (call.error)
         std::rethrow_exception(call.error);
 }
