@@ -153,10 +153,16 @@ void TSearchEntries::FolderReleased()
 
 bool TSearchEntries::WaitForFolderRoom(std::size_t ownLevels, std::size_t max)
 {
+    const auto hasRoom = [&] {
+        const std::size_t held = FHeldFolders.load();
+        return held < max || held <= ownLevels;
+    };
+    if (hasRoom())
+        return !Stopped();
     std::unique_lock lock(FLock);
     PublishLocked();
     ++FWalkerWaitingForFolders;
-    FWalkerWakes.wait(lock, [&] { return Stopped() || FHeldFolders < max || FHeldFolders <= ownLevels; });
+    FWalkerWakes.wait(lock, [&] { return Stopped() || hasRoom(); });
     --FWalkerWaitingForFolders;
     return !Stopped();
 }

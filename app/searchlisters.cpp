@@ -72,8 +72,9 @@ const TListedItem *TFolderListing::Next()
 
 // ---- The listers
 
-TSearchListers::TSearchListers(TSearchEntries &entries, std::size_t threads, std::size_t maxHeld)
-    : FEntries(entries), FMaxHeld(maxHeld)
+TSearchListers::TSearchListers(TSearchEntries &entries, std::size_t threads, std::size_t maxHeld,
+                               std::size_t maxLevels)
+    : FEntries(entries), FMaxHeld(maxHeld), FMaxLevels(maxLevels)
 {
     try {
         for (std::size_t i = 0; i < threads; ++i)
@@ -94,30 +95,45 @@ TSearchListers::~TSearchListers()
         thread.join();
 }
 
-// Listers are woken only when some wait: a wake-up costs the walk more
-// than the few jobs a busy lister finds queued anyway.
+std::vector<std::shared_ptr<TSearchListers::TJob>> TSearchListers::SubFolderJobs(const TFolderListing &listing,
+                                                                                 const std::vector<uint32> &order) const
+{
+    std::vector<std::shared_ptr<TJob>> jobs;
+    // Entered, the folder is one level more than its order is long.
+    if (order.size() + 1 >= FMaxLevels)
+        return jobs;
+    const std::vector<TListedItem> &items = listing.Ahead();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!(items[i].Entry.Attr & faDirectory))
+            continue;
+        auto job = std::make_shared<TJob>();
+        job->Parent = listing.Held();
+        job->Name = items[i].Entry.Name;
+        job->Order = order;
+        job->Order.push_back(uint32(i));
+        jobs.push_back(std::move(job));
+    }
+    return jobs;
+}
+
+// The walk wakes a lister only when every one waits: a wake-up costs it
+// more than a folder's listing, and a busy lister finds the jobs queued and
+// wakes the others for them.
 void TSearchListers::Ahead(const std::vector<std::shared_ptr<TJob>> &jobs)
 {
     if (jobs.empty())
         return;
-    bool idle = false;
+    bool allIdle = false;
     {
         std::lock_guard lock(FLock);
-        for (const std::shared_ptr<TJob> &job : jobs) {
-            FQueue.push_back(job);
-            std::push_heap(FQueue.begin(), FQueue.end(), FirstNeededLater);
-        }
-        idle = FIdle > 0;
+        QueueLocked(jobs);
+        allIdle = std::size_t(FIdle) == FThreads.size();
     }
-    if (idle)
-        FWork.notify_all();
+    if (allIdle)
+        FWork.notify_one();
 }
 
-std::size_t TSearchListers::HeldAhead()
-{
-    std::lock_guard lock(FLock);
-    return FHeldAhead;
-}
+std::size_t TSearchListers::HeldAhead() const { return FHeldAhead.load(); }
 
 bool TSearchListers::TakeListed(TJob &job, TFolderListing &listing, bool &opened)
 {
@@ -140,6 +156,14 @@ bool TSearchListers::TakeListed(TJob &job, TFolderListing &listing, bool &opened
     return true;
 }
 
+void TSearchListers::QueueLocked(const std::vector<std::shared_ptr<TJob>> &jobs)
+{
+    for (const std::shared_ptr<TJob> &job : jobs) {
+        FQueue.push_back(job);
+        std::push_heap(FQueue.begin(), FQueue.end(), FirstNeededLater);
+    }
+}
+
 bool TSearchListers::HasRoomLocked() const { return FHeldAhead < FMaxHeld && FItemsAhead < MaxListersItemsAhead; }
 
 void TSearchListers::Run()
@@ -155,20 +179,28 @@ void TSearchListers::Run()
         std::pop_heap(FQueue.begin(), FQueue.end(), FirstNeededLater);
         const std::shared_ptr<TJob> job = std::move(FQueue.back());
         FQueue.pop_back();
+        if (!FQueue.empty() && FIdle > 0)
+            FWork.notify_one();
         if (job->State != TJob::jsWaiting)
             continue;
         job->State = TJob::jsListing;
         ++FHeldAhead;
         lock.unlock();
         const bool opened = job->Listing.Open(FEntries, *job->Parent, job->Name);
+        std::vector<std::shared_ptr<TJob>> subFolders;
+        if (opened)
+            subFolders = SubFolderJobs(job->Listing, job->Order);
         lock.lock();
         if (job->State == TJob::jsDropped) {
             --FHeldAhead;
             lock.unlock();
             job->Listing = TFolderListing(); // closes the folder
+            subFolders.clear();
             lock.lock();
             continue;
         }
+        QueueLocked(subFolders);
+        job->SubFolders = std::move(subFolders);
         job->Opened = opened;
         FHeldAhead -= !opened;
         FItemsAhead += job->Listing.Ahead().size();

@@ -6,6 +6,7 @@
 // listed. The listers take the folders in the order the walk will need
 // them; a folder no lister has finished when the walk needs it is listed by
 // the walk itself, so the walk never waits for a lister.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -54,14 +55,20 @@ class TSearchListers {
 public:
     struct TJob;
 
-    // threads listers, which hold at most maxHeld folders open between them.
-    TSearchListers(TSearchEntries &entries, std::size_t threads, std::size_t maxHeld);
+    // threads listers, which hold at most maxHeld folders open between them
+    // and list ahead no deeper than the walk goes: maxLevels folders open at
+    // once, its own included.
+    TSearchListers(TSearchEntries &entries, std::size_t threads, std::size_t maxHeld, std::size_t maxLevels);
     ~TSearchListers();
     TSearchListers(const TSearchListers &) = delete;
     TSearchListers &operator=(const TSearchListers &) = delete;
 
     bool Running() const { return !FThreads.empty(); }
 
+    // Jobs for the sub-folders of a listing whose job has the given order;
+    // none where the walk would go deeper than it may.
+    std::vector<std::shared_ptr<TJob>> SubFolderJobs(const TFolderListing &listing,
+                                                     const std::vector<uint32> &order) const;
     // Asks for the folders of the jobs to be listed. A job's Order places it
     // among the others as the walk will need it: the path of entry indexes
     // from the walk's folder, compared in turn.
@@ -72,21 +79,23 @@ public:
     template <class TBeforeListing>
     bool Take(TJob &job, TFolderListing &listing, TBeforeListing beforeListing);
     // The folders the listers hold open for the walk.
-    std::size_t HeldAhead();
+    std::size_t HeldAhead() const;
 
 private:
     // Takes the listing when it is there (answers true, opened tells
     // whether the folder could be listed); else the walk lists it itself.
     bool TakeListed(TJob &job, TFolderListing &listing, bool &opened);
+    void QueueLocked(const std::vector<std::shared_ptr<TJob>> &jobs);
     bool HasRoomLocked() const;
     void Run();
 
     TSearchEntries &FEntries;
     const std::size_t FMaxHeld;
+    const std::size_t FMaxLevels;
     std::mutex FLock;
     std::condition_variable FWork;
     std::vector<std::shared_ptr<TJob>> FQueue; // a heap, first needed on top
-    std::size_t FHeldAhead = 0;
+    std::atomic<std::size_t> FHeldAhead{0}; // changed under the lock, read without
     std::size_t FItemsAhead = 0;
     int FIdle = 0; // listers waiting for work
     bool FDone = false;
@@ -102,6 +111,9 @@ struct TSearchListers::TJob {
     TState State = jsWaiting;
     bool Opened = false;
     TFolderListing Listing;
+    // Jobs for the sub-folders of a folder a lister listed, queued at once,
+    // so that the listers keep ahead of the walk as it goes down.
+    std::vector<std::shared_ptr<TJob>> SubFolders;
 };
 
 template <class TBeforeListing>

@@ -37,7 +37,7 @@ std::size_t TSearchWalker::OpenFolderLimit(std::size_t readers)
 void TSearchWalker::Walk(const String &folder)
 {
     // The listers hold at most half the folders the walk may open.
-    TSearchListers listers(FEntries, FListers, FMaxOpenFolders / 2);
+    TSearchListers listers(FEntries, FListers, FMaxOpenFolders / 2, FMaxOpenFolders);
     FListersAhead = &listers;
     std::vector<TLevel> levels(1);
     TLevel &root = levels.back();
@@ -46,7 +46,7 @@ void TSearchWalker::Walk(const String &folder)
     if (!root.Listing.Open(FEntries, folder))
         levels.clear();
     else
-        ListAhead(root, 1);
+        ListAhead(root);
     while (!levels.empty()) {
         if (FEntries.Stopped())
             return;
@@ -71,22 +71,11 @@ void TSearchWalker::Walk(const String &folder)
         FEntries.Publish();
 }
 
-void TSearchWalker::ListAhead(TLevel &level, std::size_t depth)
+void TSearchWalker::ListAhead(TLevel &level)
 {
-    // The walk passes over the sub-folders of a folder as deep as it may go.
-    if (!FListersAhead->Running() || !FIncludeSubFolders || depth >= FMaxOpenFolders)
+    if (!FListersAhead->Running() || !FIncludeSubFolders)
         return;
-    const std::vector<TListedItem> &items = level.Listing.Ahead();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!(items[i].Entry.Attr & faDirectory))
-            continue;
-        auto job = std::make_shared<TSearchListers::TJob>();
-        job->Parent = level.Listing.Held();
-        job->Name = items[i].Entry.Name;
-        job->Order = level.Order;
-        job->Order.push_back(uint32(i));
-        level.SubFolders.push_back(std::move(job));
-    }
+    level.SubFolders = FListersAhead->SubFolderJobs(level.Listing, level.Order);
     FListersAhead->Ahead(level.SubFolders);
 }
 
@@ -108,13 +97,16 @@ bool TSearchWalker::Enter(std::vector<TLevel> &levels)
         TSearchListers::TJob &job = *parent.SubFolders[parent.NextSubFolder++];
         child.Order = job.Order;
         opened = FListersAhead->Take(job, child.Listing, roomToOpen);
+        // A lister that listed the folder has asked for its sub-folders too.
+        child.SubFolders = std::move(job.SubFolders);
     } else {
         opened = roomToOpen() && child.Listing.Open(FEntries, *parent.Listing.Held(), parent.Item->Entry.Name);
     }
     if (FEntries.Stopped())
         return false;
     if (opened) {
-        ListAhead(child, levels.size() + 1);
+        if (child.SubFolders.empty())
+            ListAhead(child);
         levels.push_back(std::move(child));
     }
     return true;

@@ -42,7 +42,7 @@ private:
     bool AddEntry(TSearchEntry::TKind kind, const TLevel *level, bool showsPath = false);
     bool AddFile(const TLevel &level);
     // Asks the listers for the sub-folders the walk will enter.
-    void ListAhead(TLevel &level, std::size_t depth);
+    void ListAhead(TLevel &level);
     // Opens the sub-folder of the top level named by its current entry.
     // False once the search stopped.
     bool Enter(std::vector<TLevel> &levels);
