@@ -194,12 +194,7 @@ void TMyThread::ShowRow(std::unique_ptr<TFileRow> row)
     });
 }
 
-String TMyThread::SyncCurrentText(String text)
-{
-    String shown = pLabelCurrent->Text();
-    pLabelCurrent->SetText(std::move(text));
-    return shown;
-}
+String TMyThread::SyncCurrentText(String text) { return pLabelCurrent->ExchangeText(std::move(text)); }
 
 void TMyThread::SyncGridCell(int32 column, String text) { pStringGrid->SetCell(column, CellRow, std::move(text)); }
 

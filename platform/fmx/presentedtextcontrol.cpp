@@ -12,12 +12,13 @@ TPresentedTextControl::TPresentedTextControl(TComponent *owner)
     FTextSettings->OnChange = [this](TObject *) { TextChanged(); };
 }
 
-void TPresentedTextControl::SetText(String text)
+String TPresentedTextControl::ExchangeText(String text)
 {
     if (text == FText)
-        return;
-    FText = std::move(text);
+        return text;
+    std::swap(FText, text);
     TextChanged();
+    return text;
 }
 
 void TPresentedTextControl::SetAutoSize(bool autoSize)

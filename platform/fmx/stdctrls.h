@@ -2,6 +2,7 @@
 // The standard controls: labels, buttons, check boxes, panels and group
 // boxes. Text may carry an accelerator: "&Ok" shows "Ok" and Alt+O acts.
 #include <memory>
+#include <utility>
 
 #include "platform/fmx/controls.h"
 #include "platform/fmx/graphics.h"
@@ -16,7 +17,10 @@ public:
     explicit TPresentedTextControl(TComponent *owner);
 
     const String &Text() const { return FText; }
-    void SetText(String text);
+    void SetText(String text) { ExchangeText(std::move(text)); }
+    // Sets the text and answers the one it replaced (the one given, when it
+    // is the same), for the caller to free.
+    String ExchangeText(String text);
     TTextSettings *TextSettings() const { return FTextSettings.get(); }
     // With AutoSize the control takes the size its shown text needs (see
     // AutoSizeOf); the classes that offer it publish it.
