@@ -213,16 +213,18 @@ int main(int argc, char **argv)
     MeasureMemory(dir.path(), "line.txt", 100 * MiB, start);
 
     const QString tree = MakeTree(dir);
+    // Short enough that the search still runs when the button is clicked.
+    const int runMs = 50;
     std::vector<TLatency> stops, clearsOfRows, clears;
     for (int round = 0; round < rounds; ++round) {
-        SearchFor(tree, 300);
+        SearchFor(tree, runMs);
         stops.push_back(Measure([] { Click(*Form1->pBtnStop); }));
         if (round == 0)
-            std::printf("a stop after 300 ms left %d rows\n", Form1->pStringGrid->GetRowCount());
+            std::printf("a stop after %d ms left %d rows\n", runMs, Form1->pStringGrid->GetRowCount());
         clearsOfRows.push_back(Measure([] { Click(*Form1->pBtnClear); }));
         // Clear reaches a running search through its action (its button is
         // off while searching); a new search runs the same clear first.
-        SearchFor(tree, 300);
+        SearchFor(tree, runMs);
         clears.push_back(Measure([] { Form1->actionClear->Execute(); }));
     }
     Report("Stop while searching 100,000 files", stops);
