@@ -426,6 +426,26 @@ TEST(SearchPipeline, ATreeDeeperThanTheDescriptorLimitEndsFinishedWithTheFilesAb
     ::close(root);
 }
 
+// A wide tree under a tight descriptor limit: the listers run ahead as far
+// as the folders they may hold open allow, and the search still gives what
+// it gives with descriptors enough.
+TEST(SearchPipeline, AWideTreeUnderATightDescriptorLimitGivesTheSameResults)
+{
+    TTree tree;
+    for (int a = 0; a < 12; ++a)
+        for (int b = 0; b < 12; ++b) {
+            for (int c = 0; c < 4; ++c)
+                tree.Folder(QString("a%1/b%2/c%3").arg(a).arg(b).arg(c));
+            tree.File(QString("a%1/b%2/c0/f.txt").arg(a).arg(b), "needle\n");
+            tree.File(QString("a%1/b%2/c3/g.txt").arg(a).arg(b), "needle\n");
+        }
+    const TRequest request{.Paths = {tree.Root}, .Text = "needle"};
+    const TShown plenty = SearchAndRecord(request);
+    ASSERT_EQ(plenty.Rows.size(), 288u);
+    const TDescriptorLimit limit(200);
+    EXPECT_EQ(SearchAndRecord(request), plenty);
+}
+
 // With little room and one slow reader, the hand-out passes many entries
 // without a file before the reader's place, and the walk fills their room
 // again: the reader still takes every file once, in walk order.
