@@ -12,9 +12,19 @@ TPresentedTextControl::TPresentedTextControl(TComponent *owner)
     FTextSettings->OnChange = [this](TObject *) { TextChanged(); };
 }
 
+namespace {
+// Texts that come one after another, such as the paths of a folder's files,
+// often share their length and their start: the ends tell them apart with
+// the least of either read.
+bool sameText(const String &a, const String &b)
+{
+    return a.size() == b.size() && (a.isEmpty() || a.back() == b.back()) && a == b;
+}
+} // namespace
+
 String TPresentedTextControl::ExchangeText(String text)
 {
-    if (text == FText)
+    if (sameText(text, FText))
         return text;
     std::swap(FText, text);
     TextChanged();
