@@ -38,10 +38,17 @@ TFileRow::TFileRow(TFileRow &&) noexcept = default;
 TFileRow &TFileRow::operator=(TFileRow &&) noexcept = default;
 TFileRow::~TFileRow() = default;
 
-TSearchEntries::TSearchEntries(const TLimits &limits) : FLimits(limits), FSlots(limits.Entries)
+TSearchEntries::TSearchEntries(const TLimits &limits)
+    : FLimits(limits), FSlotRoom(std::make_unique_for_overwrite<TSlotRoom[]>(limits.Entries))
 {
-    FRoomEnd = FSlots.size();
+    FRoomEnd = FLimits.Entries;
     FBytesRoom = FLimits.TextBytes;
+}
+
+TSearchEntries::~TSearchEntries()
+{
+    for (std::size_t i = 0; i < FSlotsMade; ++i)
+        SlotOf(i).~TSlot();
 }
 
 void TSearchEntries::Stop()
@@ -79,6 +86,8 @@ TSearchEntry *TSearchEntries::NewEntry()
         if (Stopped())
             return nullptr;
     }
+    if (FSlotsMade == FFilled && FSlotsMade < FLimits.Entries)
+        ::new (static_cast<void *>(FSlotRoom[FSlotsMade++].Bytes)) TSlot();
     TSearchEntry &entry = SlotOf(FFilled).Entry;
     entry.Sequence = FFilled;
     return &entry;
@@ -107,7 +116,7 @@ void TSearchEntries::Publish()
 // the walk and the hand-out do not take turns at every entry on one core.
 bool TSearchEntries::WalkerHasRoomLocked() const
 {
-    return FReleased + FSlots.size() - FFilled >= FSlots.size() / 4 && FTextBytes <= FLimits.TextBytes / 4 * 3;
+    return FReleased + FLimits.Entries - FFilled >= FLimits.Entries / 4 && FTextBytes <= FLimits.TextBytes / 4 * 3;
 }
 
 // Also works out the walker's room anew from what was given back.
@@ -121,7 +130,7 @@ void TSearchEntries::PublishLocked()
         if (FHandOutWaiting > 0)
             FHandOutWakes.notify_one();
     }
-    FRoomEnd = FReleased + FSlots.size();
+    FRoomEnd = FReleased + FLimits.Entries;
     FBytesRoom = FTextBytes < FLimits.TextBytes ? FLimits.TextBytes - FTextBytes : 0;
 }
 

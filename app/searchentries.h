@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -74,6 +75,7 @@ public:
         std::size_t RowBytes = 64u << 20;      // the rows they make
     };
     explicit TSearchEntries(const TLimits &limits);
+    ~TSearchEntries();
     TSearchEntries(const TSearchEntries &) = delete;
     TSearchEntries &operator=(const TSearchEntries &) = delete;
 
@@ -122,7 +124,16 @@ private:
         std::size_t TextBytes = 0;
         std::size_t RowBytes = 0;
     };
-    TSlot &SlotOf(uint64 index) { return FSlots[index % FSlots.size()]; }
+    // Room for a slot, which the walk makes when it first fills it: a search
+    // touches no more memory than the entries it lists, and the window's
+    // thread, which makes the search, pays for none of it.
+    struct alignas(TSlot) TSlotRoom {
+        unsigned char Bytes[sizeof(TSlot)];
+    };
+    TSlot &SlotOf(uint64 index)
+    {
+        return *std::launder(reinterpret_cast<TSlot *>(FSlotRoom[index % FLimits.Entries].Bytes));
+    }
     struct TFolderHold;
     void FolderReleased();
     bool WalkerHasRoomLocked() const;
@@ -140,7 +151,8 @@ private:
     bool FindReadyLocked();
 
     const TLimits FLimits;
-    std::vector<TSlot> FSlots;
+    const std::unique_ptr<TSlotRoom[]> FSlotRoom;
+    std::size_t FSlotsMade = 0; // the walker's
     std::atomic<bool> FStopped{false};
 
     std::mutex FLock;
