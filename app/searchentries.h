@@ -105,7 +105,7 @@ public:
     std::size_t NextFiles(TSearchEntry **files, std::size_t max);
     // rowBytes: what the row holds, for the bound on what is held ahead.
     void Examined(TSearchEntry &entry, std::size_t rowBytes);
-    // No entry follows: the readers' NextFile answers null once the files are taken.
+    // No entry follows: the readers' NextFiles answers none once the files are taken.
     void Close();
 
     // The hand-out's side: the next entry in walk order once it can be

@@ -1,11 +1,12 @@
 #pragma once
 // Folders listed ahead of the walk. A folder's entries are read at once, up
 // to a bound, when the walk comes to it, and each of its sub-folders is
-// handed to a few lister threads, which list them while the walk is still
-// busy with what comes before them: the walk then finds most folders
-// listed. The listers take the folders in the order the walk will need
-// them; a folder no lister has finished when the walk needs it is listed by
-// the walk itself, so the walk never waits for a lister.
+// handed to a few lister threads, which list them, and the sub-folders of
+// what they list, while the walk is still busy with what comes before them:
+// the walk then finds most folders listed, also on its way down. The
+// listers take the folders in the order the walk will need them; a folder
+// no lister has finished when the walk needs it is listed by the walk
+// itself, so the walk never waits for a lister.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>

@@ -19,11 +19,12 @@
 // Nobody spins. A worker that waits for its synchronous call, or for room
 // among its posted calls, sleeps on a condition variable; the main thread
 // serves calls from its event loop, at most once a frame for posted calls
-// unless a worker waits for room among them, and sleeps in the event loop when there is nothing to do. Whoever makes a
-// change that a sleeper waits for writes it, then looks at the sleeper count
-// or the serving flag, and the sleeper counts itself before it looks at the
-// change, all in sequentially consistent order, so one of the two always
-// sees the other and no wake-up is lost.
+// unless a worker waits for room among them, and sleeps in the event loop
+// when there is nothing to do. Whoever makes a change that a sleeper waits
+// for writes it, then looks at the sleeper count or the serving flag, and
+// the sleeper counts itself before it looks at the change, all in
+// sequentially consistent order, so one of the two always sees the other
+// and no wake-up is lost.
 
 namespace {
 using Clock = std::chrono::steady_clock;

@@ -16,8 +16,8 @@ namespace {
 constexpr qreal DividerGrip = 3;
 constexpr qreal MinimumColumnWidth = 10;
 constexpr int HorizontalStep = 20;
-// A new range repaints both scroll bars, which costs more than the rows; while
-// rows pour in, the range follows a few times a second.
+// A new range repaints the scroll bar, which costs more than the rows it
+// adds; while rows pour in, the range follows a few times a second.
 constexpr qint64 RangeInterval = 100;
 const QColor GridLineColour(0xE0, 0xE0, 0xE0);
 } // namespace
