@@ -39,6 +39,13 @@ bool isLineEnd(Byte b)
     return b == '\n' || b == '\r';
 }
 
+// The bit that tells the two cases of an ASCII letter apart, for a folded
+// (lower-case) letter; 0 for every other byte, which only equals itself.
+Byte caseBit(Byte folded, bool fold)
+{
+    return fold && folded >= 'a' && folded <= 'z' ? 0x20 : 0;
+}
+
 #ifdef __SSE2__
 // ---- Blocks of bytes, 16 or 32 at a time
 
@@ -57,10 +64,14 @@ bool hasAvx2()
 
 struct TSse2Lanes {
     static constexpr std::size_t Width = 16;
-    __m128i First, Last, LineFeeds;
+    __m128i First, Last, FirstCase, LastCase, LineFeeds;
 
-    explicit TSse2Lanes(Byte first = 0, Byte last = 0)
-        : First(_mm_set1_epi8(char(first))), Last(_mm_set1_epi8(char(last))), LineFeeds(_mm_setzero_si128())
+    // Folded, a letter's byte is compared with the case bit set: only its
+    // two cases give it.
+    explicit TSse2Lanes(Byte first = 0, Byte last = 0, bool fold = false)
+        : First(_mm_set1_epi8(char(first))), Last(_mm_set1_epi8(char(last))),
+          FirstCase(_mm_set1_epi8(char(caseBit(first, fold)))), LastCase(_mm_set1_epi8(char(caseBit(last, fold)))),
+          LineFeeds(_mm_setzero_si128())
     {
     }
 
@@ -68,23 +79,11 @@ struct TSse2Lanes {
     static unsigned Mask(__m128i bytes) { return unsigned(_mm_movemask_epi8(bytes)); }
     static __m128i Equal(__m128i block, char b) { return _mm_cmpeq_epi8(block, _mm_set1_epi8(b)); }
 
-    static __m128i Fold(__m128i block)
-    {
-        // 'A'..'Z' move to the lowest signed values, -128..-103.
-        const __m128i shifted = _mm_add_epi8(block, _mm_set1_epi8(0x80 - 'A'));
-        const __m128i upper = _mm_cmplt_epi8(shifted, _mm_set1_epi8(-128 + 26));
-        return _mm_or_si128(block, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
-    }
-
     // Positions whose byte equals First and whose byte n - 1 further equals Last.
-    unsigned Candidates(const Byte *head, const Byte *tail, bool fold) const
+    unsigned Candidates(const Byte *head, const Byte *tail) const
     {
-        __m128i h = Load(head), t = Load(tail);
-        if (fold) {
-            h = Fold(h);
-            t = Fold(t);
-        }
-        return Mask(_mm_and_si128(_mm_cmpeq_epi8(h, First), _mm_cmpeq_epi8(t, Last)));
+        return Mask(_mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(Load(head), FirstCase), First),
+                                  _mm_cmpeq_epi8(_mm_or_si128(Load(tail), LastCase), Last)));
     }
 
     static unsigned HighBytes(const Byte *p) { return Mask(Load(p)); }
@@ -113,11 +112,12 @@ struct TSse2Lanes {
 
 struct TAvx2Lanes {
     static constexpr std::size_t Width = 32;
-    __m256i First, Last, LineFeeds;
+    __m256i First, Last, FirstCase, LastCase, LineFeeds;
 
-    AVX2_CODE explicit TAvx2Lanes(Byte first = 0, Byte last = 0)
+    AVX2_CODE explicit TAvx2Lanes(Byte first = 0, Byte last = 0, bool fold = false)
         : First(_mm256_set1_epi8(char(first))), Last(_mm256_set1_epi8(char(last))),
-          LineFeeds(_mm256_setzero_si256())
+          FirstCase(_mm256_set1_epi8(char(caseBit(first, fold)))),
+          LastCase(_mm256_set1_epi8(char(caseBit(last, fold)))), LineFeeds(_mm256_setzero_si256())
     {
     }
 
@@ -125,21 +125,10 @@ struct TAvx2Lanes {
     AVX2_CODE static unsigned Mask(__m256i bytes) { return unsigned(_mm256_movemask_epi8(bytes)); }
     AVX2_CODE static __m256i Equal(__m256i block, char b) { return _mm256_cmpeq_epi8(block, _mm256_set1_epi8(b)); }
 
-    AVX2_CODE static __m256i Fold(__m256i block)
+    AVX2_CODE unsigned Candidates(const Byte *head, const Byte *tail) const
     {
-        const __m256i shifted = _mm256_add_epi8(block, _mm256_set1_epi8(0x80 - 'A'));
-        const __m256i upper = _mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 26), shifted);
-        return _mm256_or_si256(block, _mm256_and_si256(upper, _mm256_set1_epi8(0x20)));
-    }
-
-    AVX2_CODE unsigned Candidates(const Byte *head, const Byte *tail, bool fold) const
-    {
-        __m256i h = Load(head), t = Load(tail);
-        if (fold) {
-            h = Fold(h);
-            t = Fold(t);
-        }
-        return Mask(_mm256_and_si256(_mm256_cmpeq_epi8(h, First), _mm256_cmpeq_epi8(t, Last)));
+        return Mask(_mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(Load(head), FirstCase), First),
+                                     _mm256_cmpeq_epi8(_mm256_or_si256(Load(tail), LastCase), Last)));
     }
 
     AVX2_CODE static unsigned HighBytes(const Byte *p) { return Mask(Load(p)); }
@@ -471,16 +460,35 @@ template <class Lanes>
 SCAN_INLINE std::size_t findCandidateIn(const TPrefilter &filter, const Byte *p, std::size_t &i, std::size_t end)
 {
     const auto n = std::size_t(filter.Bytes.size());
-    const Lanes lanes(Byte(filter.Bytes[0]), Byte(filter.Bytes[n - 1]));
+    const Lanes lanes(Byte(filter.Bytes[0]), Byte(filter.Bytes[n - 1]), filter.Fold);
     const bool high = filter.Fold && filter.HighBytes;
-    for (; i + n - 1 + Lanes::Width <= end; i += Lanes::Width) {
-        const unsigned highs = high ? lanes.HighBytes(p + i) : 0;
-        for (unsigned hits = lanes.Candidates(p + i, p + i + n - 1, filter.Fold) | highs; hits != 0;
-             hits &= hits - 1) {
+    // The first candidate of one block at i, or NotFound.
+    const auto firstIn = [&](std::size_t at, unsigned hits, unsigned highs) {
+        for (; hits != 0; hits &= hits - 1) {
             const unsigned bit = unsigned(__builtin_ctz(hits));
-            if ((highs >> bit & 1) != 0 || filter.MatchesAt(p + i + bit))
-                return i + bit;
+            if ((highs >> bit & 1) != 0 || filter.MatchesAt(p + at + bit))
+                return at + bit;
         }
+        return NotFound;
+    };
+    // Two blocks a turn: most of them hold no candidate.
+    constexpr std::size_t W = Lanes::Width;
+    for (; i + n - 1 + 2 * W <= end; i += 2 * W) {
+        const unsigned highs = high ? lanes.HighBytes(p + i) : 0;
+        const unsigned nextHighs = high ? lanes.HighBytes(p + i + W) : 0;
+        const unsigned hits = lanes.Candidates(p + i, p + i + n - 1) | highs;
+        const unsigned nextHits = lanes.Candidates(p + i + W, p + i + W + n - 1) | nextHighs;
+        if ((hits | nextHits) == 0)
+            continue;
+        if (const std::size_t at = firstIn(i, hits, highs); at != NotFound)
+            return at;
+        if (const std::size_t at = firstIn(i + W, nextHits, nextHighs); at != NotFound)
+            return at;
+    }
+    for (; i + n - 1 + W <= end; i += W) {
+        const unsigned highs = high ? lanes.HighBytes(p + i) : 0;
+        if (const std::size_t at = firstIn(i, lanes.Candidates(p + i, p + i + n - 1) | highs, highs); at != NotFound)
+            return at;
     }
     return NotFound;
 }

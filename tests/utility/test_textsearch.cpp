@@ -208,6 +208,23 @@ TEST_F(TextSearchTest, GivesThePlainLoopsLinesInEveryEncoding)
     }
 }
 
+// Bytes that differ from the text's first or last byte by the case bit of
+// letters alone match without case only where both are letters.
+TEST_F(TextSearchTest, IgnoresCaseForLettersOnly)
+{
+    const char *const lines[] = {"@pair` `pair@ [key{ {key[ Key] kEY}", "_end\x7F \x7F" "end_ _END_ 0x\x10 \x10x0 0X0",
+                                 "^v~ ~v^ ^V^ zq_7X ZQ_7x zq\x7F\x17", "plain text, nothing to find"};
+    QByteArray content;
+    for (int copy = 0; copy < 40; ++copy) // past the blocks the scan takes at once
+        for (const char *line : lines)
+            content += QByteArray(line) + "\n";
+    const String path = write(content);
+    for (const char *text : {"@pair`", "`pair@", "[key{", "key]", "_end_", "\x7F" "end", "0x0", "\x10x", "^v^", "~v~",
+                             "zq_7x", "q\x7F\x17"})
+        for (bool caseSensitive : {true, false})
+            expectSameAsPlainLoop(path, text, caseSensitive);
+}
+
 TEST_F(TextSearchTest, StopsAtTheLimit)
 {
     const String path = write(encode(randomDocument(7, 300000), Form::Utf8));
