@@ -68,21 +68,32 @@ void TSearchReaders::Run()
             FEntries.Examined(*files[i], Examine(*files[i]));
 }
 
+// A file looked up a moment ago is known to be regular: it is opened without
+// another look. One looked up when it was listed is looked at again.
+int32 TSearchReaders::FindLines(const TSearchEntry &entry, bool lookedUpNow, const TJob &job, TKxStringIntList &lines,
+                                const std::atomic<bool> &stop)
+{
+    const TSearchRec &file = entry.Listed;
+    const int folder = entry.Folder->Handle();
+    return lookedUpNow
+               ? FindLinesInLookedUpFile(folder, file.Name, file.Size, *job.Pattern, job.NumberOfLines, lines, &stop)
+               : FindLinesInListedFile(folder, file.Name, *job.Pattern, job.NumberOfLines, lines, &stop);
+}
+
 std::size_t TSearchReaders::Examine(TSearchEntry &entry, const TJob &job, const std::atomic<bool> &stop)
 {
     TSearchRec &file = entry.Listed;
     // Size and times are those the file has before anything reads it; a file
     // gone since it was listed is passed over like one that cannot be read.
-    if (!entry.DetailsKnown && FindListedEntryDetails(*entry.Folder, file.Name, file) != 0)
+    const bool lookedUpNow = !entry.DetailsKnown;
+    if (lookedUpNow && FindListedEntryDetails(*entry.Folder, file.Name, file) != 0)
         return 0;
     if (AnyFilterOn(job.Filters) && !MatchesFilters(file, job.Filters))
         return 0;
     auto lines = std::make_unique<TKxStringIntList>();
     // A file that cannot be read (gone since it was listed, no permission,
     // an I/O error, the search stopped) is passed over like one without a match.
-    if (job.Pattern
-        && (FindLinesInListedFile(entry.Folder->Handle(), file.Name, *job.Pattern, job.NumberOfLines, *lines, &stop) != 0
-            || lines->IsEmpty()))
+    if (job.Pattern && (FindLines(entry, lookedUpNow, job, *lines, stop) != 0 || lines->IsEmpty()))
         return 0;
     const std::size_t bytes = LinesBytes(*lines) + 6 * 64;
     entry.Text = JoinPath(entry.FolderPath, file.Name);

@@ -38,6 +38,8 @@ public:
 
 private:
     void Run();
+    static int32 FindLines(const TSearchEntry &entry, bool lookedUpNow, const TJob &job, TKxStringIntList &lines,
+                           const std::atomic<bool> &stop);
 
     TSearchEntries &FEntries;
     const TJob FJob;

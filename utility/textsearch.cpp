@@ -1006,3 +1006,10 @@ int32 FindLinesInListedFile(int folderHandle, const String &name, const TTextPat
     const TOwnedHandle file(OpenListedFile(folderHandle, name, &size));
     return findLinesIn(file, size, pattern, maxLines, lines, stop);
 }
+
+int32 FindLinesInLookedUpFile(int folderHandle, const String &name, int64 size, const TTextPattern &pattern,
+                              int32 maxLines, TKxStringIntList &lines, const std::atomic<bool> *stop)
+{
+    const TOwnedHandle file(OpenLookedUpFile(folderHandle, name));
+    return findLinesIn(file, size, pattern, maxLines, lines, stop);
+}

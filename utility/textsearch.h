@@ -62,3 +62,7 @@ int32 FindLinesInListedFile(int folderHandle, const String &name, const String &
 // -1 at once (the lines found so far stay in lines, the caller drops them).
 int32 FindLinesInListedFile(int folderHandle, const String &name, const TTextPattern &pattern, int32 maxLines,
                             TKxStringIntList &lines, const std::atomic<bool> *stop = nullptr);
+// As FindLinesInListedFile, for an entry that a look-up has just shown to be
+// a regular file of size bytes (OpenLookedUpFile): at most that size is read.
+int32 FindLinesInLookedUpFile(int folderHandle, const String &name, int64 size, const TTextPattern &pattern,
+                              int32 maxLines, TKxStringIntList &lines, const std::atomic<bool> *stop = nullptr);

@@ -122,6 +122,9 @@ int openRetrying(int folder, const char *name, int flags)
     return fd;
 }
 
+// Reading never blocks, not even on what took a file's place.
+constexpr int ReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
 int notRegularError(mode_t mode)
 {
     return S_ISDIR(mode) ? EISDIR : ENXIO;
@@ -131,7 +134,7 @@ int notRegularError(mode_t mode)
 // regular file (its size in size, when given), else -1 with errno set.
 int openStillRegular(int folder, const char *name, int64 *size)
 {
-    const int fd = openRetrying(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = openRetrying(folder, name, ReadFlags);
     if (fd < 0)
         return -1;
     struct stat st;
@@ -202,6 +205,11 @@ int TOwnedHandle::Release()
 int OpenListedFile(int folderHandle, const String &name, int64 *size)
 {
     return openStillRegular(folderHandle, FileNameToBytes(name).constData(), size);
+}
+
+int OpenLookedUpFile(int folderHandle, const String &name)
+{
+    return openRetrying(folderHandle, FileNameToBytes(name).constData(), ReadFlags);
 }
 
 int OpenDirectory(const String &directory)

@@ -26,6 +26,10 @@ int OpenRegularFile(const String &fileName, int64 *size = nullptr);
 // and refused unless it is still a regular file, so what was put in its place
 // since (a FIFO, a device) is let go without a read and without blocking.
 int OpenListedFile(int folderHandle, const String &name, int64 *size = nullptr);
+// The same for an entry that a look-up has just shown to be a regular file
+// (FindListedEntryDetails): opened for reading without another look at its
+// kind, as the look-up came a moment before.
+int OpenLookedUpFile(int folderHandle, const String &name);
 // Owns a descriptor (or -1) and closes it on every way out.
 class TOwnedHandle {
 public:
