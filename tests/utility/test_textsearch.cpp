@@ -428,6 +428,28 @@ TEST_F(TextSearchTest, EndsAtOnceWhenAskedToStop)
     }
     ::close(folder);
 }
+// A file looked up a moment before is read to the size the look-up gave, as
+// one opened is read to the size it had then; 0 stands for a pseudo-file.
+TEST_F(TextSearchTest, ReadsALookedUpFileToItsLookedUpSize)
+{
+    const String path = write("first\nneedle\n");
+    const int folder = OpenDirectory(FDir.path());
+    ASSERT_GE(folder, 0);
+    const TTextPattern pattern("needle", true);
+    const struct {
+        int64 size;
+        Hits expected;
+    } cases[] = {{6, {}}, {10, {}}, {12, {{"needle", 2}}}, {0, {{"needle", 2}}}};
+    for (const auto &c : cases) {
+        TKxStringIntList lines;
+        EXPECT_EQ(FindLinesInLookedUpFile(folder, ExtractFileName(path), c.size, pattern, 10, lines), 0);
+        EXPECT_EQ(hitsOf(lines), c.expected) << "size " << c.size;
+    }
+    TKxStringIntList lines;
+    EXPECT_EQ(FindLinesInLookedUpFile(folder, "gone", 13, pattern, 10, lines), -1);
+    ::close(folder);
+}
+
 // A hole of 1 TiB gives the lines, numbers and kept texts that a full read of
 // the same file with a hole of 1 MiB gives, and only a little of it is read.
 TEST_F(TextSearchTest, PassesOverHolesWithTheSameResults)
