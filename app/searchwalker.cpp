@@ -53,7 +53,13 @@ void TSearchWalker::Walk(const String &folder)
         TLevel &level = levels.back();
         level.Item = level.Listing.Next();
         if (!level.Item) {
+            String path = std::move(level.Folder);
+            const qsizetype parentLength = level.ParentLength;
             levels.pop_back();
+            if (!levels.empty()) {
+                path.truncate(parentLength);
+                levels.back().Folder = std::move(path);
+            }
             continue;
         }
         const TSearchRec &item = level.Item->Entry;
@@ -107,6 +113,8 @@ bool TSearchWalker::Enter(std::vector<TLevel> &levels)
     if (opened) {
         if (child.SubFolders.empty())
             ListAhead(child);
+        child.ParentLength = parent.Folder.size();
+        parent.Folder = String();
         levels.push_back(std::move(child));
     }
     return true;

@@ -29,7 +29,10 @@ public:
 
 private:
     struct TLevel {
+        // Only the deepest level holds its path, which begins with each
+        // parent's (a path per level would take the square of the depth).
         String Folder;
+        qsizetype ParentLength = 0; // of the parent's path in Folder
         TFolderListing Listing;
         const TListedItem *Item = nullptr; // the entry at hand
         // The listings of its sub-folders asked for ahead, in order.

@@ -7,14 +7,22 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <thread>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include "app/searchreaders.h"
 #include "app/searchwalker.h"
@@ -423,6 +431,68 @@ TEST(SearchPipeline, ATreeDeeperThanTheDescriptorLimitEndsFinishedWithTheFilesAb
         }
     }
     RemoveDeepTree(root, "level");
+    ::close(root);
+}
+
+// Bytes the heap holds now. A sanitizer's allocator keeps freed blocks aside
+// for a while, so there its own count of live bytes is taken.
+int64 LiveHeapBytes()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return int64(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return int64(info.uordblks + info.hblkhd);
+#endif
+}
+
+// A chain of 800 folders with names of 255 bytes: its deepest path holds
+// 200 KiB, and the walk's memory stays near that, not 800 times that.
+TEST(SearchPipeline, ADeepTreeOfLongNamesKeepsTheMemoryBounded)
+{
+    constexpr int Depth = 800;
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    if (limit.rlim_max < rlim_t(Depth) + 512)
+        GTEST_SKIP() << "too few descriptors to walk the tree";
+    TTree tree;
+    const int root = ::open(QFile::encodeName(tree.Root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(root, 0);
+    const std::string name(255, 'n');
+    String deepest = tree.Root;
+    int at = ::dup(root);
+    for (int level = 0; level < Depth; ++level) {
+        ASSERT_EQ(::mkdirat(at, name.c_str(), 0755), 0) << level;
+        const int next = ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(at);
+        at = next;
+        deepest += "/" + String::fromStdString(name);
+    }
+    const int file = ::openat(at, "deep.txt", O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_EQ(::write(file, "needle\n", 7), 7);
+    ::close(file);
+    ::close(at);
+    {
+        const TDescriptorLimit raised(rlim_t(Depth) + 512);
+        const int64 before = LiveHeapBytes();
+        std::atomic<bool> searched{false};
+        std::atomic<int64> most{0};
+        // The walk goes down and back up before the window shows its labels,
+        // so the heap is looked at all along.
+        std::thread watch([&] {
+            for (; !searched.load(); std::this_thread::sleep_for(std::chrono::microseconds(100)))
+                most.store(std::max(most.load(), LiveHeapBytes() - before));
+        });
+        TSearchWindow w;
+        Search(w, {.Paths = {tree.Root}, .Text = "needle"});
+        searched.store(true);
+        watch.join();
+        EXPECT_LT(most.load(), int64(64) << 20);
+        ASSERT_EQ(w.Names(), std::vector<String>{"deep.txt"});
+        EXPECT_EQ(w.Grid->GetCell(5, 0), deepest + "/deep.txt");
+        EXPECT_EQ(w.Label->Text(), "Finished");
+    }
+    RemoveDeepTree(root, name.c_str());
     ::close(root);
 }
 
