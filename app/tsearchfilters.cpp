@@ -50,10 +50,14 @@ int64 InMilliseconds(TDateTime t) { return std::llround(t * MillisecondsPerDay);
 // The whole days of the date field plus the time of day of the time field.
 int64 Bound(TDateTime date, TDateTime time) { return InMilliseconds(double(Trunc(date)) + Frac(time)); }
 
+// A file time before day 0 counts its time of day back from the day's number;
+// a bound's sum counts on, so the file time is taken the same way.
+TDateTime CountingOn(TDateTime time) { return time < 0 ? double(Trunc(time)) + std::fabs(Frac(time)) : time; }
+
 bool WithinSection(TDateTime time, bool from, TDateTime fromDate, TDateTime fromTime, bool to, TDateTime toDate,
                    TDateTime toTime)
 {
-    const int64 t = InMilliseconds(time);
+    const int64 t = InMilliseconds(CountingOn(time));
     if (from && t < Bound(fromDate, fromTime))
         return false;
     return !(to && t > Bound(toDate, toTime));

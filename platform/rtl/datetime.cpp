@@ -426,7 +426,12 @@ TDateTime UnixTimeToLocalDateTime(int64 seconds, int32 nanoseconds)
 {
     const double localSeconds = double(seconds) + double(utcOffsetAt(static_cast<std::time_t>(seconds)));
     const double milliseconds = double(nanoseconds / 1000000);
-    return UnixEpochDays + (localSeconds + milliseconds / 1000.0) / SecondsPerDay;
+    const TDateTime days = UnixEpochDays + (localSeconds + milliseconds / 1000.0) / SecondsPerDay;
+    if (days >= 0)
+        return days;
+    // Before day 0 the time of day counts back from the day's number.
+    const double day = std::floor(days);
+    return joinDateTime(day, days - day);
 }
 
 TDateTime Now()

@@ -98,6 +98,13 @@ const TCase Cases[] = {
     {"bound from whole days of the date and the fraction of the time, earlier",
      [](TSearchFilters &f) { WrittenTo(f, March10 + 0.75, 3 + Ten); }, {.write = At(2024, 3, 10, 9, 59, 59)},
      true},
+    // A file time of 29 December 1899, 06:00 (UTC, as the tests run).
+    {"a time before 1899 at the From bound",
+     [](TSearchFilters &f) { CreationFrom(f, EncodeDate(1899, 12, 29), EncodeTime(6, 0, 0, 0)); },
+     {.creation = UnixTimeToLocalDateTime(-2209226400, 0)}, true},
+    {"a time before 1899 after the To bound",
+     [](TSearchFilters &f) { WrittenTo(f, EncodeDate(1899, 12, 29), EncodeTime(5, 59, 59, 0)); },
+     {.write = UnixTimeToLocalDateTime(-2209226400, 0)}, false},
     {"From later than To drops everything",
      [](TSearchFilters &f) {
          f.LastAccessTime = f.LastAccessTimeFrom = f.LastAccessTimeTo = true;

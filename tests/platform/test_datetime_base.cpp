@@ -23,6 +23,24 @@ TEST(UnixTimeToLocalDateTime, CountsDaysFrom1899InLocalTime)
     EXPECT_NEAR(UnixTimeToLocalDateTime(1593475200, 0), 44012.0 + 2.0 / 24, 1e-9); // 30 June 2020
 }
 
+// A file system may keep times before 30 December 1899 (tmpfs does): their
+// time of day counts back from the day's number, as the decoding and the
+// parsing take it, so that the date and time shown are the file's.
+TEST(UnixTimeToLocalDateTime, GivesTimesBefore1899TheirOwnDayAndTimeOfDay)
+{
+    const struct {
+        int64 Second;
+        const char *Shown;
+    } cases[] = {
+        {-2209226400, "12/29/1899 06:00:00"}, {-2209165200, "12/29/1899 23:00:00"},
+        {-3786804000, "01/01/1850 06:00:00"}, {-3786825600, "01/01/1850 00:00:00"},
+        {-2209140000, "12/30/1899 06:00:00"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatDateTime("mm/dd/yyyy HH:nn:ss", UnixTimeToLocalDateTime(c.Second, 0)), String(c.Shown))
+            << c.Second;
+}
+
 // Seconds on both sides of a change to summer time, asked for again and
 // again among others, each keep their own offset.
 TEST(UnixTimeToLocalDateTime, KeepsEachSecondsOffsetAcrossAChangeOfTime)
