@@ -1,15 +1,19 @@
 #include "platform/rtl/inifiles.h"
 
 #include <QByteArrayView>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filename.h"
+#include "platform/rtl/fileutils.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -205,32 +209,84 @@ QByteArray withValue(const QByteArray &content, const String &section, const Str
 
 // The file's bytes; empty for a missing file. None when the file exists but
 // cannot be read whole (no permission, a folder, a FIFO that would block, a
-// read error, too large).
+// read error, too large). The name goes to the system as its own bytes, so a
+// folder whose name is not UTF-8 is found.
 std::optional<QByteArray> readFile(const String &fileName)
 {
-    const QFileInfo info(fileName);
-    if (!info.exists() && !info.isSymLink())
-        return QByteArray();
-    QFile file(fileName);
-    if (!info.isFile() || info.size() > MaxFileSize || !file.open(QIODevice::ReadOnly))
+    const QByteArray path = FileNameToBytes(fileName);
+    struct stat link;
+    if (::lstat(path.constData(), &link) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::optional(QByteArray()) : std::nullopt;
+    int64 size = 0;
+    const TOwnedHandle file(OpenRegularFile(fileName, &size));
+    if (file.Handle() < 0 || size > MaxFileSize)
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.size() > MaxFileSize)
-        return std::nullopt;
-    return bytes;
+    QByteArray bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t count = ::read(file.Handle(), buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0 || bytes.size() + count > MaxFileSize)
+            return std::nullopt;
+        if (count == 0)
+            return bytes;
+        bytes.append(buffer, count);
+    }
 }
 
-// QSaveFile gives the new file the old one's permissions; until commit has
-// put it in place, every failure leaves the old file as it is. Unbuffered, a
-// write the system cuts short (a full disk) shows in its count; a buffered
-// one could reach commit, which would then put the cut file in place.
+bool writeAll(int handle, const QByteArray &bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t count = ::write(handle, bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        done += count;
+    }
+    return true;
+}
+
+// A new file in the same folder, with the old one's permissions, takes the
+// name only when all of it is on the disk; every failure before that leaves
+// the old file as it is and takes the new one away. A link is followed: the
+// file it names is replaced and the link stays. The name goes to the system
+// as its own bytes.
 void writeFile(const String &fileName, const QByteArray &bytes)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    QByteArray path = FileNameToBytes(fileName);
+    struct stat info;
+    if (::lstat(path.constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        char *target = ::realpath(path.constData(), nullptr);
+        if (!target)
+            raiseWriteError(fileName);
+        path = target;
+        std::free(target);
+    }
+    const bool exists = ::stat(path.constData(), &info) == 0;
+    if (exists && (!S_ISREG(info.st_mode) || ::access(path.constData(), W_OK) != 0))
         raiseWriteError(fileName);
-    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError || !file.commit())
+    const qsizetype slash = path.lastIndexOf('/');
+    // Short enough for any name the system takes.
+    const QByteArray stem = path.left(slash + 1) + '.' + path.mid(slash + 1).left(200) + '.';
+    QByteArray temporary;
+    int handle = -1;
+    for (int attempt = 0; handle < 0 && attempt < 100; ++attempt) {
+        temporary = stem + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        handle = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (handle < 0 && errno != EEXIST)
+            break;
+    }
+    if (handle < 0)
         raiseWriteError(fileName);
+    bool written = (!exists || ::fchmod(handle, info.st_mode & 07777) == 0) && writeAll(handle, bytes) &&
+                   (::fsync(handle) == 0 || errno == EINVAL);
+    written = ::close(handle) == 0 && written;
+    if (!written || ::rename(temporary.constData(), path.constData()) != 0) {
+        ::unlink(temporary.constData());
+        raiseWriteError(fileName);
+    }
 }
 } // namespace
 

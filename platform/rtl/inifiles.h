@@ -10,9 +10,10 @@
 // the file that are not touched (comments, unknown lines, bytes that are not
 // UTF-8, damaged lines) are kept byte for byte, and so are the file's mark
 // and line ends; new lines take the file's first line end. The new file keeps
-// the old one's permissions. A file that exists but cannot be read whole
-// (larger than 64 MiB, for one) reads as defaults and is never replaced:
-// writes to it raise.
+// the old one's permissions; a link is followed and stays a link. Names go
+// to the system as their own bytes, UTF-8 or not. A file that exists but
+// cannot be read whole (larger than 64 MiB, for one) reads as defaults and
+// is never replaced: writes to it raise.
 #include <QByteArray>
 
 #include <optional>

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <fcntl.h>
 #include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/filename.h"
 #include "platform/rtl/inifiles.h"
 #include "support/unprivileged.h"
 
@@ -540,5 +542,66 @@ TEST_F(IniFile, NeverWritesAFileTooLargeToRead)
     EXPECT_EQ(ini.ReadInteger("config", "B", -1), -1);
     EXPECT_EQ(TIniFile(path()).ReadString("config", "A", ""), "123456789");
     EXPECT_EQ(files(), QStringList{QStringLiteral("gantrove.ini")});
+}
+
+// Names go to the system as their own bytes: a folder or file whose name is
+// not UTF-8 (an old Latin-1 home folder) is read and written like any other.
+TEST_F(IniFile, NamesThatAreNotUtf8AreReadAndWritten)
+{
+    const QByteArray base = QFile::encodeName(FDir.path());
+    const struct {
+        const char *name;
+        QByteArray folder;
+        QByteArray file;
+    } cases[] = {
+        {"folder", base + "/j\xFCrgen", "/gantrove.ini"},
+        {"file", base + "/plain", "/caf\xE9.ini"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::mkdir(c.folder.constData(), 0700), 0);
+        const QByteArray bytes = c.folder + c.file;
+        {
+            const int handle = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            ASSERT_GE(handle, 0);
+            ASSERT_EQ(::write(handle, "[config]\nA=1\n", 13), 13);
+            ::close(handle);
+        }
+        const String name = FileNameFromBytes(bytes.constData(), std::size_t(bytes.size()));
+        TIniFile ini(name);
+        EXPECT_EQ(ini.ReadInteger("config", "A", -1), 1);
+        EXPECT_NO_THROW(ini.WriteInteger("config", "B", 2));
+        EXPECT_EQ(TIniFile(name).ReadInteger("config", "B", -1), 2);
+        // QTemporaryDir cannot take these names away.
+        EXPECT_EQ(::unlink(bytes.constData()), 0);
+        EXPECT_EQ(::rmdir(c.folder.constData()), 0);
+    }
+}
+
+// A settings file that is a link to a file elsewhere stays a link; the file
+// it names takes the new text, and a new file takes the usual permissions.
+TEST_F(IniFile, ALinkIsFollowedAndANewFileTakesTheUsualPermissions)
+{
+    const QString target = FDir.filePath(QStringLiteral("dotfiles/gantrove.ini"));
+    ASSERT_TRUE(QDir().mkdir(FDir.filePath(QStringLiteral("dotfiles"))));
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[config]\nA=1\n");
+    }
+    ASSERT_EQ(::symlink("dotfiles/gantrove.ini", QFile::encodeName(path()).constData()), 0);
+    TIniFile(path()).WriteInteger("config", "A", 5);
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "[config]\nA=5\n");
+    EXPECT_EQ(QDir(FDir.filePath(QStringLiteral("dotfiles"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("gantrove.ini")});
+
+    ASSERT_TRUE(QFile::remove(path()));
+    const mode_t saved = ::umask(027);
+    TIniFile(path()).WriteInteger("config", "A", 5);
+    ::umask(saved);
+    EXPECT_EQ(mode(), 0640);
 }
 } // namespace
