@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ftw.h>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -186,6 +187,15 @@ inline void Search(TSearchWindow &w, const TRequest &r)
 struct TTree {
     QTemporaryDir Dir;
     String Root = Dir.path();
+
+    // By the names' own bytes: a name that is not UTF-8 is one that the
+    // temporary folder cannot take away itself.
+    ~TTree()
+    {
+        nftw(QFile::encodeName(Root).constData(),
+             [](const char *path, const struct stat *, int, struct FTW *) { return ::remove(path) == 0 ? 0 : 1; }, 64,
+             FTW_DEPTH | FTW_PHYS);
+    }
 
     String Path(const String &relative) const { return Root + "/" + relative; }
     String Folder(const String &relative) const
