@@ -84,14 +84,8 @@ void SaveToNewFile(const TStrings &lines, const String &fileName)
     if (file.Handle() < 0)
         RaiseCreateError(fileName, SystemReason());
     const auto *bytes = reinterpret_cast<const char *>(text.Memory());
-    for (int64 done = 0; done < text.Size();) {
-        const ssize_t n = ::write(file.Handle(), bytes + done, std::size_t(text.Size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, SystemReason()));
-        done += n;
-    }
+    if (WriteAll(file.Handle(), bytes, text.Size()) < text.Size())
+        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, SystemReason()));
 }
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "platform/rtl/compare.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filename.h"
+#include "platform/rtl/fileutils.h"
 
 // ---- TStream
 
@@ -179,18 +180,9 @@ int64 TFileStream::Read(void *buffer, int64 count)
 
 int64 TFileStream::Write(const void *buffer, int64 count)
 {
-    const auto *in = static_cast<const char *>(buffer);
-    int64 done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(FHandle, in + done, std::size_t(count - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(FFileName, systemError(errno)));
-        if (n == 0)
-            break;
-        done += n;
-    }
+    const int64 done = WriteAll(FHandle, buffer, count);
+    if (done < count && errno != 0)
+        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(FFileName, systemError(errno)));
     return done;
 }
 

@@ -212,6 +212,24 @@ int OpenLookedUpFile(int folderHandle, const String &name)
     return openRetrying(folderHandle, FileNameToBytes(name).constData(), ReadFlags);
 }
 
+int64 WriteAll(int handle, const void *buffer, int64 count)
+{
+    const auto *in = static_cast<const char *>(buffer);
+    int64 done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(handle, in + done, std::size_t(count - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = 0;
+            break;
+        }
+        done += n;
+    }
+    return done;
+}
+
 int OpenDirectory(const String &directory)
 {
     const TPathAt at(FileNameToBytes(directory));

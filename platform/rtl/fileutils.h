@@ -30,6 +30,10 @@ int OpenListedFile(int folderHandle, const String &name, int64 *size = nullptr);
 // (FindListedEntryDetails): opened for reading without another look at its
 // kind, as the look-up came a moment before.
 int OpenLookedUpFile(int folderHandle, const String &name);
+// Writes count bytes to handle, again after an interruption or a part
+// written; the count written, short only when the system wrote no more
+// (errno then tells why, or is 0 for a write that took nothing).
+int64 WriteAll(int handle, const void *buffer, int64 count);
 // Owns a descriptor (or -1) and closes it on every way out.
 class TOwnedHandle {
 public:

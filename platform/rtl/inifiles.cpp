@@ -235,19 +235,6 @@ std::optional<QByteArray> readFile(const String &fileName)
     }
 }
 
-bool writeAll(int handle, const QByteArray &bytes)
-{
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t count = ::write(handle, bytes.constData() + done, std::size_t(bytes.size() - done));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        done += count;
-    }
-    return true;
-}
-
 // A new file in the same folder, with the old one's permissions, takes the
 // name only when all of it is on the disk; every failure before that leaves
 // the old file as it is and takes the new one away. A link is followed: the
@@ -280,7 +267,8 @@ void writeFile(const String &fileName, const QByteArray &bytes)
     }
     if (handle < 0)
         raiseWriteError(fileName);
-    bool written = (!exists || ::fchmod(handle, info.st_mode & 07777) == 0) && writeAll(handle, bytes) &&
+    bool written = (!exists || ::fchmod(handle, info.st_mode & 07777) == 0) &&
+                   WriteAll(handle, bytes.constData(), bytes.size()) == bytes.size() &&
                    (::fsync(handle) == 0 || errno == EINVAL);
     written = ::close(handle) == 0 && written;
     if (!written || ::rename(temporary.constData(), path.constData()) != 0) {
